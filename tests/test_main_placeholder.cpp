@@ -1,0 +1,7 @@
+#include <gtest/gtest.h>
+#include "platform/engine/Log.h"
+TEST(Log, CaptureSeesExactLines) {
+    rs::LogCapture cap;
+    rs::Log::Warning("a {} line", "warning");
+    EXPECT_EQ(cap.Count(rs::LogLevel::Warning, "a warning line"), 1);
+}
