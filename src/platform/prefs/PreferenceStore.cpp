@@ -52,7 +52,8 @@ struct StatementReset {
 
 void BindKey(sqlite3_stmt* stmt, std::string_view key) {
     // The text is only read until the statement is reset, before `key` goes away.
-    sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    // A default-constructed view has no data(), which SQLite would bind as NULL, not "".
+    sqlite3_bind_text(stmt, 1, key.data() ? key.data() : "", static_cast<int>(key.size()), SQLITE_STATIC);
 }
 
 std::string Timestamp() {
