@@ -24,8 +24,9 @@ struct NavAgentParams {
 class NavCrowd {
 public:
     static constexpr int kInvalidAgent = -1;
-    // Arrival is declared within max(stoppingDistance, this) of the goal.
-    static constexpr float kArrivalTolerance = 0.05f;
+    // Arrival is declared within max(stoppingDistance, this) of the goal. Game code tests
+    // "less than 0.1 to go", so by the time it sees that, the agent has stopped.
+    static constexpr float kArrivalTolerance = 0.1f;
 
     explicit NavCrowd(std::shared_ptr<const NavMesh> mesh, int maxAgents = 64, float maxAgentRadius = 1.0f);
     ~NavCrowd();

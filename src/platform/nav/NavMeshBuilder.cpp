@@ -1,5 +1,6 @@
 #include "platform/nav/NavMeshBuilder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -121,9 +122,14 @@ std::shared_ptr<NavMesh> NavMeshBuilder::Build(const NavMeshInput& input, const 
     cfg.detailSampleMaxError = cfg.ch * s.detailSampleMaxError;
     rcCalcBounds(verts, nverts, cfg.bmin, cfg.bmax);
     // Recast puts a surface at the top of the voxel it falls in, up to a cell above the floor.
-    // Starting the grid just under a cell below the lowest floor puts that floor's voxel top
-    // on the floor itself, so agents stand on it instead of hovering.
-    cfg.bmin[1] -= cfg.ch * 0.99f;
+    // Aligning the grid so the lowest floor sits just under a voxel top puts agents on that
+    // floor instead of hovering over it.
+    float lowestFloor = cfg.bmax[1];
+    for (int t = 0; t < ntris; ++t)
+        if (areas[t] != RC_NULL_AREA)
+            for (int k = 0; k < 3; ++k) lowestFloor = std::min(lowestFloor, input.vertices[tris[t * 3 + k]].y);
+    const float cellsBelow = std::ceil((lowestFloor - cfg.bmin[1]) / cfg.ch);
+    cfg.bmin[1] = lowestFloor - cfg.ch * (0.99f + cellsBelow);
     // Headroom above the highest floor, so obstacle tops and agents' height fit in the grid.
     cfg.bmax[1] += s.agentHeight;
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);

@@ -32,6 +32,41 @@ void NavMeshInput::AddBox(const glm::mat4& world, NavArea area) {
     areas.insert(areas.end(), 12, area);
 }
 
+void NavMeshInput::AddBoxTop(const glm::mat4& world, NavArea area) {
+    // Faces by their outward local axis, each as four corners (bits: 1 = +x, 2 = +y, 4 = +z).
+    struct Face {
+        glm::vec3 normal;
+        std::array<int, 4> corners;
+    };
+    static const std::array<Face, 6> kBoxFaces = {{
+        {{-1, 0, 0}, {0, 4, 6, 2}},
+        {{1, 0, 0}, {1, 3, 7, 5}},
+        {{0, -1, 0}, {0, 1, 5, 4}},
+        {{0, 1, 0}, {2, 6, 7, 3}},
+        {{0, 0, -1}, {0, 2, 3, 1}},
+        {{0, 0, 1}, {4, 5, 7, 6}},
+    }};
+    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(world)));
+    const Face* top = &kBoxFaces[0];
+    float best = -2.0f;
+    for (const Face& f : kBoxFaces) {
+        const glm::vec3 n = normalMatrix * f.normal;
+        const float len = glm::length(n);
+        const float up = len > 0.0f ? n.y / len : -2.0f;
+        if (up > best) {
+            best = up;
+            top = &f;
+        }
+    }
+    glm::vec3 c[4];
+    for (int i = 0; i < 4; ++i) {
+        const int bits = top->corners[i];
+        c[i] = glm::vec3(world * glm::vec4((bits & 1) ? 0.5f : -0.5f, (bits & 2) ? 0.5f : -0.5f, (bits & 4) ? 0.5f : -0.5f, 1.0f));
+    }
+    AddTriangle(c[0], c[1], c[2], area);
+    AddTriangle(c[0], c[2], c[3], area);
+}
+
 void NavMeshInput::AddBox(const glm::vec3& center, const glm::vec3& halfExtents, NavArea area) {
     glm::mat4 world(1.0f);
     world[0][0] = halfExtents.x * 2.0f;

@@ -26,6 +26,8 @@ struct NavMeshInput {
     void AddTriangle(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, NavArea area);
     // The unit cube centred on the origin, carried by `world` (position, rotation, scale).
     void AddBox(const glm::mat4& world, NavArea area);
+    // Only the face of that box that looks most upward: a floor slab as the agents see it.
+    void AddBoxTop(const glm::mat4& world, NavArea area);
     // Axis-aligned box by centre and half size.
     void AddBox(const glm::vec3& center, const glm::vec3& halfExtents, NavArea area);
     // A horizontal rectangle at height y, from (minX, minZ) to (maxX, maxZ).
