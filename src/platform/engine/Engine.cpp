@@ -194,17 +194,20 @@ void Engine::EndOfFrame() {
     FlushDestroyQueue();
     scenes_->ApplyPending();
     FlushDestroyQueue();
-    if (quitPending_ && !quit_) {
-        std::vector<Component*> active;
-        CollectActive(active);
-        for (Component* c : active)
-            if (c->isActiveAndEnabled()) Hook([c] { c->OnApplicationQuit(); }, "OnApplicationQuit");
-        for (EngineModule* m : modules_) m->OnQuit(*this);
-        quit_ = true;
-    }
+    if (quitPending_) QuitNow();
 }
 
 void Engine::Quit() { quitPending_ = true; }
+
+void Engine::QuitNow() {
+    if (quit_) return;
+    quit_ = true;
+    std::vector<Component*> active;
+    CollectActive(active);
+    for (Component* c : active)
+        if (c->isActiveAndEnabled()) Hook([c] { c->OnApplicationQuit(); }, "OnApplicationQuit");
+    for (EngineModule* m : modules_) m->OnQuit(*this);
+}
 
 void Engine::SetPaused(bool paused) {
     if (paused == paused_) return;

@@ -95,6 +95,8 @@ public:
     // flushes), then quitRequested() turns true. Runs at the end of the current frame.
     void Quit();
     bool quitRequested() const { return quit_; }
+    // Runs the quit path now, outside a frame (the executable's time limit, a signal).
+    void QuitNow();
     void SetPaused(bool paused);  // application sent to / back from the background
     void SetFocused(bool focused);
 
