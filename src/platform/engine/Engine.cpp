@@ -92,13 +92,13 @@ void Engine::Frame() {
     time_.unscaledTime += time_.unscaledDeltaTime;
     time_.realtimeSinceStartup = now - startReal_;
 
-    input_.BeginFrame();
     ForEachModule([&](EngineModule& mod) { mod.PollEvents(*this); });
     RunFixedSteps();
     RunUpdates();
     scheduler_.Tick(time_);
     RunLateUpdates();
     ForEachModule([&](EngineModule& mod) { mod.LateFrame(*this); });
+    input_.EndFrame();
     EndOfFrame();
     if (!quit_)
         ForEachModule([&](EngineModule& mod) { mod.Render(*this); });
