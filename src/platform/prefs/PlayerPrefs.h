@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/prefs/PreferenceStore.h"
+#include "platform/prefs/PrefsService.h"  // the executable adds the service through this header
 
 namespace rs {
 
