@@ -84,6 +84,8 @@ private:
 };
 
 // Registers commands for every session from a static object, as scene builders register.
+// Only the game library is linked whole, so in platform code such an object must sit in a
+// file the program already links for another reason (or call AddExtension from start-up).
 struct ControlCommandRegistration {
     explicit ControlCommandRegistration(std::function<void(ControlSession&)> install) {
         ControlSession::AddExtension(std::move(install));
