@@ -71,6 +71,11 @@ Engine& Engine::Current() {
 
 Engine* Engine::CurrentOrNull() { return g_current; }
 
+// By index: a module may be added from inside another module's hook (first use of a service).
+void Engine::ForEachModule(const std::function<void(EngineModule&)>& fn) {
+    for (std::size_t i = 0; i < modules_.size(); ++i) fn(*modules_[i]);
+}
+
 void Engine::Guarded(const std::function<void()>& fn, const char* where) { Hook(fn, where); }
 
 // --- the frame ------------------------------------------------------------------------------
@@ -87,16 +92,16 @@ void Engine::Frame() {
     time_.unscaledTime += time_.unscaledDeltaTime;
     time_.realtimeSinceStartup = now - startReal_;
 
-    input_.BeginFrame();
-    for (EngineModule* m : modules_) m->PollEvents(*this);
+    ForEachModule([&](EngineModule& mod) { mod.PollEvents(*this); });
     RunFixedSteps();
     RunUpdates();
     scheduler_.Tick(time_);
     RunLateUpdates();
-    for (EngineModule* m : modules_) m->LateFrame(*this);
+    ForEachModule([&](EngineModule& mod) { mod.LateFrame(*this); });
+    input_.EndFrame();
     EndOfFrame();
     if (!quit_)
-        for (EngineModule* m : modules_) m->Render(*this);
+        ForEachModule([&](EngineModule& mod) { mod.Render(*this); });
 }
 
 void Engine::StepFrames(int frames, double dt) {
@@ -154,7 +159,7 @@ void Engine::RunFixedSteps() {
         time_.deltaTime = time_.fixedDeltaTime;
         for (Component* c : active)
             if (c->started_ && c->isActiveAndEnabled()) Hook([c] { c->FixedUpdate(); }, "FixedUpdate");
-        for (EngineModule* m : modules_) m->FixedStep(*this);
+        ForEachModule([&](EngineModule& mod) { mod.FixedStep(*this); });
         time_.inFixedStep = false;
         time_.deltaTime = frameDelta;
     }
@@ -206,7 +211,7 @@ void Engine::QuitNow() {
     CollectActive(active);
     for (Component* c : active)
         if (c->isActiveAndEnabled()) Hook([c] { c->OnApplicationQuit(); }, "OnApplicationQuit");
-    for (EngineModule* m : modules_) m->OnQuit(*this);
+    ForEachModule([&](EngineModule& mod) { mod.OnQuit(*this); });
 }
 
 void Engine::SetPaused(bool paused) {
@@ -215,7 +220,7 @@ void Engine::SetPaused(bool paused) {
     std::vector<Component*> active;
     CollectActive(active);
     for (Component* c : active) Hook([c, paused] { c->OnApplicationPause(paused); }, "OnApplicationPause");
-    for (EngineModule* m : modules_) m->OnPause(*this, paused);
+    ForEachModule([&](EngineModule& mod) { mod.OnPause(*this, paused); });
 }
 
 void Engine::SetFocused(bool focused) {
@@ -404,7 +409,7 @@ void Engine::OnComponentEnabledChanged(Component& c) {
 }
 
 void Engine::NotifySceneLoaded(Scene& scene) {
-    for (EngineModule* m : modules_) m->OnSceneLoaded(*this, scene);
+    ForEachModule([&](EngineModule& mod) { mod.OnSceneLoaded(*this, scene); });
 }
 
 }  // namespace rs

@@ -146,6 +146,7 @@ public:
     void NotifySceneLoaded(Scene& scene);
 
 private:
+    void ForEachModule(const std::function<void(EngineModule&)>& fn);
     void RunFixedSteps();
     void RunUpdates();
     void RunLateUpdates();
