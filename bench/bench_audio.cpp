@@ -1,23 +1,16 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/audio/AudioDevice.h"
-#include "platform/audio/ClipLibrary.h"
 #include "platform/audio/SilentAudioDevice.h"
 #include "platform/audio/Synth.h"
-#include "platform/engine/Log.h"
 
 namespace {
 
 // Start-up cost of the game's sounds, all clips rendered side by side as the game does.
-void BM_ClipLibraryRenderGameClips(benchmark::State& state) {
-    rs::Log::SetEcho(false);
-    for (auto _ : state) {
-        rs::ClipLibrary library;
-        library.RenderGameClips();
-        benchmark::DoNotOptimize(library.size());
-    }
+void BM_SynthRenderGameClips(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(rs::Synth::RenderGameClips());
 }
-BENCHMARK(BM_ClipLibraryRenderGameClips)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SynthRenderGameClips)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // One clip at a time, to see which recipe costs what.
 void BM_SynthRender(benchmark::State& state) {

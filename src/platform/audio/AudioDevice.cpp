@@ -9,6 +9,13 @@
 
 namespace rs {
 
+namespace {
+
+// Frame times are sums of float steps; this keeps "exactly at the clip's end" from slipping a frame.
+constexpr double kTimeTolerance = 1e-6;
+
+}  // namespace
+
 AudioDevice::~AudioDevice() = default;
 
 std::unique_ptr<AudioDevice> AudioDevice::Open(const AudioDeviceOptions& options) {
@@ -121,7 +128,7 @@ void AudioDevice::Advance(double seconds) {
             v.position += seconds;
             if (v.loop) {
                 v.position = length > 0 ? std::fmod(v.position, length) : 0.0;
-            } else if (v.position >= length) {
+            } else if (v.position + kTimeTolerance >= length) {
                 End(i);
                 continue;
             }

@@ -1,22 +1,35 @@
 #include "platform/audio/ClipLibrary.h"
 
 #include <chrono>
-#include <future>
 
 #include "platform/audio/Synth.h"
 #include "platform/engine/Log.h"
 
 namespace rs {
 
-void ClipLibrary::RenderGameClips() {
+namespace {
+
+struct RenderedClips {
+    std::vector<AudioClipPtr> clips;
+    double seconds = 0;
+};
+
+RenderedClips RenderOnce() {
     const auto start = std::chrono::steady_clock::now();
-    // The music dominates the cost; rendering the clips side by side keeps start-up short.
-    std::vector<std::future<AudioClipPtr>> jobs;
-    for (const std::string& name : Synth::GameClipNames())
-        jobs.push_back(std::async(std::launch::async, [name] { return Synth::Render(name); }));
-    for (auto& job : jobs) Add(job.get());
-    renderSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    Log::Info("Audio: {} clips synthesised in {:.0f} ms", jobs.size(), renderSeconds_ * 1000.0);
+    RenderedClips out{Synth::RenderGameClips(), 0.0};
+    out.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    Log::Info("Audio: {} clips synthesised in {:.0f} ms", out.clips.size(), out.seconds * 1000.0);
+    return out;
+}
+
+}  // namespace
+
+void ClipLibrary::RenderGameClips() {
+    // Rendered once per process: the clips are immutable and the same every time, and tests
+    // start many engines.
+    static const RenderedClips rendered = RenderOnce();
+    for (const AudioClipPtr& clip : rendered.clips) Add(clip);
+    renderSeconds_ = rendered.seconds;
 }
 
 void ClipLibrary::Add(AudioClipPtr clip) {

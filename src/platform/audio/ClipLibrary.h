@@ -13,7 +13,8 @@ class ClipLibrary {
 public:
     ClipLibrary() = default;
 
-    // Renders every clip of Synth::GameClipNames(), several at a time, and adds them.
+    // Adds every clip of Synth::GameClipNames(). The first call in a process renders them,
+    // several at a time; later calls share those clips.
     void RenderGameClips();
     // Adds a clip under its name, replacing one of the same name. A null clip is ignored.
     void Add(AudioClipPtr clip);
@@ -22,7 +23,7 @@ public:
     bool Has(std::string_view name) const;
     std::vector<std::string> Names() const;
     std::size_t size() const { return clips_.size(); }
-    // Wall-clock seconds the last RenderGameClips took.
+    // Wall-clock seconds the game clips took to render.
     double renderSeconds() const { return renderSeconds_; }
 
 private:

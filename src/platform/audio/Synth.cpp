@@ -618,6 +618,16 @@ AudioClipPtr Synth::Render(std::string_view name) {
     return nullptr;
 }
 
+std::vector<AudioClipPtr> Synth::RenderGameClips() {
+    // The music dominates the cost; rendering the clips side by side keeps start-up short.
+    std::vector<std::future<AudioClipPtr>> jobs;
+    for (const std::string& name : GameClipNames())
+        jobs.push_back(std::async(std::launch::async, [&name] { return Render(name); }));
+    std::vector<AudioClipPtr> clips;
+    for (auto& job : jobs) clips.push_back(job.get());
+    return clips;
+}
+
 AudioClipPtr Synth::ButtonClick() {
     Stereo s(Frames(0.075));
     Noise rng(11);

@@ -23,6 +23,8 @@ public:
     // Renders one of GameClipNames(); an unknown name is reported and gives null.
     // Safe to call from several threads at once.
     static AudioClipPtr Render(std::string_view name);
+    // Every game clip, in GameClipNames() order, rendered side by side on worker threads.
+    static std::vector<AudioClipPtr> RenderGameClips();
 
     static AudioClipPtr ButtonClick();
     static AudioClipPtr SpecialCue();
