@@ -1,2 +1,0 @@
-// Keeps the game library non-empty while folders fill up.
-namespace roadside_game_anchor { int anchor = 0; }

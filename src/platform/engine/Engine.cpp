@@ -1,0 +1,415 @@
+#include "platform/engine/Engine.h"
+
+#include <algorithm>
+
+#include "platform/engine/Log.h"
+
+namespace rs {
+namespace {
+
+Engine* g_current = nullptr;
+
+std::vector<std::function<void()>>& ResetList() {
+    static std::vector<std::function<void()>> resets;
+    return resets;
+}
+
+// Runs one hook; a call through an empty Ref skips the rest of it (already warned).
+template <class F>
+void Hook(F&& f, const char* where) {
+    try {
+        f();
+    } catch (const MissingReferenceError&) {
+    } catch (const std::exception& e) {
+        Log::Error("{} failed: {}", where, e.what());
+    }
+}
+
+constexpr double kStepTolerance = 1e-9;
+
+}  // namespace
+
+long RoutineClock::Frame() { return g_current ? g_current->time().frameCount : 0; }
+double RoutineClock::GameTime() { return g_current ? g_current->time().time : 0.0; }
+double RoutineClock::RealTime() { return g_current ? g_current->time().realtimeSinceStartup : 0.0; }
+
+void StaticResets::Add(std::function<void()> reset) { ResetList().push_back(std::move(reset)); }
+void StaticResets::RunAll() {
+    for (auto& reset : ResetList()) reset();
+}
+
+Engine::Engine(EngineOptions options) : options_(options), random_(options.seed) {
+    if (options_.manualClock) {
+        auto manual = std::make_unique<ManualClock>();
+        manual_ = manual.get();
+        clockOwned_ = std::move(manual);
+    } else {
+        clockOwned_ = std::make_unique<SystemClock>();
+    }
+    clock_ = clockOwned_.get();
+    startReal_ = lastReal_ = clock_->Now();
+    g_current = this;
+    StaticResets::RunAll();
+    scenes_ = std::make_unique<SceneManager>(*this);
+}
+
+Engine::~Engine() {
+    DestroyAllScenes();
+    // Services go in reverse order: later ones may lean on earlier ones.
+    for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) services_.erase(*it);
+    modules_.clear();
+    if (g_current == this) g_current = nullptr;
+}
+
+Engine& Engine::Current() {
+    if (!g_current) {
+        Log::Error("No engine is running; the platform was used before start-up");
+        std::abort();
+    }
+    return *g_current;
+}
+
+Engine* Engine::CurrentOrNull() { return g_current; }
+
+// By index: a module may be added from inside another module's hook (first use of a service).
+void Engine::ForEachModule(const std::function<void(EngineModule&)>& fn) {
+    for (std::size_t i = 0; i < modules_.size(); ++i) fn(*modules_[i]);
+}
+
+void Engine::Guarded(const std::function<void()>& fn, const char* where) { Hook(fn, where); }
+
+// --- the frame ------------------------------------------------------------------------------
+
+void Engine::Frame() {
+    g_current = this;
+    const double now = clock_->Now();
+    const double raw = std::max(0.0, now - lastReal_);
+    lastReal_ = now;
+    ++time_.frameCount;
+    time_.unscaledDeltaTime = static_cast<float>(std::min<double>(raw, time_.maximumDeltaTime));
+    time_.deltaTime = time_.unscaledDeltaTime * std::max(0.0f, time_.timeScale);
+    time_.time += time_.deltaTime;
+    time_.unscaledTime += time_.unscaledDeltaTime;
+    time_.realtimeSinceStartup = now - startReal_;
+
+    ForEachModule([&](EngineModule& mod) { mod.PollEvents(*this); });
+    RunFixedSteps();
+    RunUpdates();
+    scheduler_.Tick(time_);
+    RunLateUpdates();
+    ForEachModule([&](EngineModule& mod) { mod.LateFrame(*this); });
+    input_.EndFrame();
+    EndOfFrame();
+    if (!quit_)
+        ForEachModule([&](EngineModule& mod) { mod.Render(*this); });
+}
+
+void Engine::StepFrames(int frames, double dt) {
+    if (!manual_) {
+        Log::Error("StepFrames needs the manual clock");
+        return;
+    }
+    for (int i = 0; i < frames && !quit_; ++i) {
+        manual_->Advance(dt);
+        Frame();
+    }
+}
+
+int Engine::AdvanceSeconds(double seconds, double dt) {
+    if (!manual_ || dt <= 0.0) return 0;
+    const double end = manual_->Now() + seconds - 1e-9;
+    int frames = 0;
+    while (manual_->Now() < end && !quit_) {
+        manual_->Advance(std::min(dt, end + 1e-9 - manual_->Now()));
+        Frame();
+        ++frames;
+    }
+    return frames;
+}
+
+void Engine::CollectActive(std::vector<Component*>& out) {
+    out.clear();
+    VisitObjects(false, [&](GameObject& o) {
+        const auto& comps = o.components();
+        for (std::size_t i = 1; i < comps.size(); ++i) {  // 0 is the Transform
+            Component* c = comps[i].get();
+            if (c->enabled_ && c->awoken_ && !c->destroyPending_) out.push_back(c);
+        }
+        return true;
+    });
+}
+
+void Engine::RunFixedSteps() {
+    if (time_.timeScale <= 0.0f) return;
+    accumulator_ += time_.deltaTime;
+    if (accumulator_ + kStepTolerance < time_.fixedDeltaTime) return;
+    const float frameDelta = time_.deltaTime;
+    std::vector<Component*> active;
+    CollectActive(active);
+    // Components that have not started yet start before their first physics step.
+    for (Component* c : active)
+        if (!c->started_ && c->isActiveAndEnabled()) {
+            c->started_ = true;
+            Hook([c] { c->Start(); }, "Start");
+        }
+    while (accumulator_ + kStepTolerance >= time_.fixedDeltaTime) {
+        accumulator_ -= time_.fixedDeltaTime;
+        time_.fixedTime += time_.fixedDeltaTime;
+        time_.inFixedStep = true;
+        time_.deltaTime = time_.fixedDeltaTime;
+        for (Component* c : active)
+            if (c->started_ && c->isActiveAndEnabled()) Hook([c] { c->FixedUpdate(); }, "FixedUpdate");
+        ForEachModule([&](EngineModule& mod) { mod.FixedStep(*this); });
+        time_.inFixedStep = false;
+        time_.deltaTime = frameDelta;
+    }
+    if (accumulator_ < 0.0) accumulator_ = 0.0;
+}
+
+void Engine::RunUpdates() {
+    CollectActive(scratch_);
+    std::vector<Component*> active = scratch_;
+    for (Component* c : active)
+        if (!c->started_ && c->isActiveAndEnabled()) {
+            c->started_ = true;
+            Hook([c] { c->Start(); }, "Start");
+        }
+    for (Component* c : active)
+        if (c->started_ && c->isActiveAndEnabled()) Hook([c] { c->Update(); }, "Update");
+}
+
+void Engine::RunLateUpdates() {
+    CollectActive(scratch_);
+    std::vector<Component*> active = scratch_;
+    for (Component* c : active)
+        if (c->started_ && c->isActiveAndEnabled()) Hook([c] { c->LateUpdate(); }, "LateUpdate");
+}
+
+void Engine::EndOfFrame() {
+    for (auto it = timedDestroys_.begin(); it != timedDestroys_.end();) {
+        if (!it->object) {
+            it = timedDestroys_.erase(it);
+        } else if (time_.time >= it->due) {
+            Destroy(it->object.get());
+            it = timedDestroys_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    FlushDestroyQueue();
+    scenes_->ApplyPending();
+    FlushDestroyQueue();
+    if (quitPending_) QuitNow();
+}
+
+void Engine::Quit() { quitPending_ = true; }
+
+void Engine::QuitNow() {
+    if (quit_) return;
+    quit_ = true;
+    std::vector<Component*> active;
+    CollectActive(active);
+    for (Component* c : active)
+        if (c->isActiveAndEnabled()) Hook([c] { c->OnApplicationQuit(); }, "OnApplicationQuit");
+    ForEachModule([&](EngineModule& mod) { mod.OnQuit(*this); });
+}
+
+void Engine::SetPaused(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    std::vector<Component*> active;
+    CollectActive(active);
+    for (Component* c : active) Hook([c, paused] { c->OnApplicationPause(paused); }, "OnApplicationPause");
+    ForEachModule([&](EngineModule& mod) { mod.OnPause(*this, paused); });
+}
+
+void Engine::SetFocused(bool focused) {
+    std::vector<Component*> active;
+    CollectActive(active);
+    for (Component* c : active) Hook([c, focused] { c->OnApplicationFocus(focused); }, "OnApplicationFocus");
+}
+
+// --- objects --------------------------------------------------------------------------------
+
+GameObject* Engine::CreateObject(const std::string& name, GameObject* parent) {
+    auto owned = std::make_unique<GameObject>(name);
+    GameObject* obj = owned.get();
+    if (parent) {
+        obj->parent_ = parent;
+        obj->scene_ = parent->scene_;
+        parent->transform_->children_.push_back(obj->transform_);
+        parent->children_.push_back(std::move(owned));
+    } else {
+        Scene& scene = scenes_->activeScene();
+        obj->scene_ = &scene;
+        scene.roots_.push_back(std::move(owned));
+    }
+    return obj;
+}
+
+void Engine::Destroy(GameObject* object, float delay) {
+    if (!object || !object->IsAlive()) return;
+    if (delay > 0.0f) {
+        timedDestroys_.push_back({Ref<GameObject>(object), time_.time + delay});
+        return;
+    }
+    if (object->destroyPending_) return;
+    object->destroyPending_ = true;
+    destroyQueue_.emplace_back(object);
+}
+
+void Engine::Destroy(Component* component) {
+    if (!component || !component->IsAlive() || component->destroyPending_) return;
+    if (component == &component->gameObject().transform()) {
+        Log::Warning("Can't destroy the Transform of '{}'; destroy the object instead", component->gameObject().name);
+        return;
+    }
+    component->destroyPending_ = true;
+    componentDestroyQueue_.emplace_back(component);
+}
+
+void Engine::FlushDestroyQueue() {
+    // OnDestroy may destroy more; a few rounds settle it, the rest waits for the next frame.
+    for (int round = 0; round < 8 && (!destroyQueue_.empty() || !componentDestroyQueue_.empty()); ++round) {
+        std::vector<Ref<Component>> comps;
+        comps.swap(componentDestroyQueue_);
+        for (auto& ref : comps)
+            if (Component* c = ref.get()) DestroyComponentNow(*c);
+        std::vector<Ref<GameObject>> objects;
+        objects.swap(destroyQueue_);
+        for (auto& ref : objects)
+            if (GameObject* o = ref.get()) DestroyImmediate(o);
+    }
+}
+
+void Engine::DestroyImmediate(GameObject* object) {
+    if (!object || !object->IsAlive()) return;
+    DestroyTree(*object);
+    std::unique_ptr<GameObject> owned = object->Detach();
+    owned.reset();
+}
+
+void Engine::DestroyTree(GameObject& o) {
+    o.destroyPending_ = true;
+    std::vector<GameObject*> children;
+    for (auto& child : o.children_) children.push_back(child.get());
+    for (GameObject* child : children)
+        if (child->IsAlive()) DestroyTree(*child);
+    std::vector<Component*> comps;
+    for (auto& c : o.components_) comps.push_back(c.get());
+    for (Component* c : comps) {
+        if (c->enableCalled_) {
+            c->enableCalled_ = false;
+            Hook([c] { c->OnDisable(); }, "OnDisable");
+        }
+        if (c->awoken_ && c != o.transform_) Hook([c] { c->OnDestroy(); }, "OnDestroy");
+        scheduler_.DropOwner(*c);
+        c->MarkDestroyed();
+    }
+    o.MarkDestroyed();
+}
+
+void Engine::DestroyComponentNow(Component& c) {
+    if (c.enableCalled_) {
+        c.enableCalled_ = false;
+        Hook([&c] { c.OnDisable(); }, "OnDisable");
+    }
+    if (c.awoken_) Hook([&c] { c.OnDestroy(); }, "OnDestroy");
+    scheduler_.DropOwner(c);
+    c.MarkDestroyed();
+    auto& comps = c.gameObject_->components_;
+    comps.erase(std::remove_if(comps.begin(), comps.end(), [&c](const auto& p) { return p.get() == &c; }), comps.end());
+}
+
+void Engine::DestroyAllScenes() {
+    for (Scene* scene : scenes_->searchOrder()) scenes_->TearDown(*scene);
+    destroyQueue_.clear();
+    componentDestroyQueue_.clear();
+    timedDestroys_.clear();
+}
+
+void Engine::VisitObjects(bool includeInactive, const std::function<bool(GameObject&)>& visit) {
+    std::function<bool(GameObject&)> walk = [&](GameObject& o) {
+        if (!includeInactive && !o.activeSelf_) return true;
+        if (!visit(o)) return false;
+        for (std::size_t i = 0; i < o.children_.size(); ++i)
+            if (!walk(*o.children_[i])) return false;
+        return true;
+    };
+    for (Scene* scene : scenes_->searchOrder())
+        for (std::size_t i = 0; i < scene->roots_.size(); ++i)
+            if (!walk(*scene->roots_[i])) return;
+}
+
+// --- lifecycle ------------------------------------------------------------------------------
+
+void Engine::BeginBuild() { ++buildDepth_; }
+
+void Engine::EndBuild() {
+    if (buildDepth_ == 0 || --buildDepth_ > 0) return;
+    std::vector<Ref<Component>> pending;
+    pending.swap(awaitingWake_);
+    for (auto& ref : pending) {
+        Component* c = ref.get();
+        if (!c) continue;
+        c->awaitingBatch_ = false;
+        if (c->gameObject_->activeInHierarchy()) Wake(*c);
+    }
+}
+
+void Engine::Wake(Component& c) {
+    if (!c.awoken_) {
+        c.awoken_ = true;
+        Hook([&c] { c.Awake(); }, "Awake");
+    }
+    if (c.IsAlive() && c.enabled_ && !c.enableCalled_ && c.gameObject_->activeInHierarchy()) {
+        c.enableCalled_ = true;
+        Hook([&c] { c.OnEnable(); }, "OnEnable");
+    }
+}
+
+void Engine::OnComponentAttached(Component& c) {
+    if (building()) {
+        c.awaitingBatch_ = true;
+        awaitingWake_.emplace_back(&c);
+        return;
+    }
+    if (c.gameObject_->activeInHierarchy()) Wake(c);
+}
+
+void Engine::OnActivationChanged(GameObject& object, bool nowActive) {
+    std::vector<Component*> comps;
+    for (auto& c : object.components_) comps.push_back(c.get());
+    for (Component* c : comps) {
+        if (c == object.transform_ || c->awaitingBatch_ || c->destroyPending_) continue;
+        if (nowActive) {
+            Wake(*c);
+        } else {
+            if (c->enableCalled_) {
+                c->enableCalled_ = false;
+                Hook([c] { c->OnDisable(); }, "OnDisable");
+            }
+            scheduler_.StopRoutines(*c);
+        }
+    }
+    std::vector<GameObject*> children;
+    for (auto& child : object.children_) children.push_back(child.get());
+    for (GameObject* child : children)
+        if (child->activeSelf_ && child->activeInHierarchy() == nowActive) OnActivationChanged(*child, nowActive);
+}
+
+void Engine::OnComponentEnabledChanged(Component& c) {
+    if (c.awaitingBatch_ || !c.gameObject_->activeInHierarchy()) return;
+    if (c.enabled_) {
+        Wake(c);
+    } else if (c.enableCalled_) {
+        c.enableCalled_ = false;
+        Hook([&c] { c.OnDisable(); }, "OnDisable");
+    }
+}
+
+void Engine::NotifySceneLoaded(Scene& scene) {
+    ForEachModule([&](EngineModule& mod) { mod.OnSceneLoaded(*this, scene); });
+}
+
+}  // namespace rs
