@@ -88,15 +88,15 @@ void Engine::Frame() {
     time_.realtimeSinceStartup = now - startReal_;
 
     input_.BeginFrame();
-    for (EngineModule* m : modules_) m->PollEvents(*this);
+    for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->PollEvents(*this);
     RunFixedSteps();
     RunUpdates();
     scheduler_.Tick(time_);
     RunLateUpdates();
-    for (EngineModule* m : modules_) m->LateFrame(*this);
+    for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->LateFrame(*this);
     EndOfFrame();
     if (!quit_)
-        for (EngineModule* m : modules_) m->Render(*this);
+        for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->Render(*this);
 }
 
 void Engine::StepFrames(int frames, double dt) {
@@ -154,7 +154,7 @@ void Engine::RunFixedSteps() {
         time_.deltaTime = time_.fixedDeltaTime;
         for (Component* c : active)
             if (c->started_ && c->isActiveAndEnabled()) Hook([c] { c->FixedUpdate(); }, "FixedUpdate");
-        for (EngineModule* m : modules_) m->FixedStep(*this);
+        for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->FixedStep(*this);
         time_.inFixedStep = false;
         time_.deltaTime = frameDelta;
     }
@@ -206,7 +206,7 @@ void Engine::QuitNow() {
     CollectActive(active);
     for (Component* c : active)
         if (c->isActiveAndEnabled()) Hook([c] { c->OnApplicationQuit(); }, "OnApplicationQuit");
-    for (EngineModule* m : modules_) m->OnQuit(*this);
+    for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->OnQuit(*this);
 }
 
 void Engine::SetPaused(bool paused) {
@@ -215,7 +215,7 @@ void Engine::SetPaused(bool paused) {
     std::vector<Component*> active;
     CollectActive(active);
     for (Component* c : active) Hook([c, paused] { c->OnApplicationPause(paused); }, "OnApplicationPause");
-    for (EngineModule* m : modules_) m->OnPause(*this, paused);
+    for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->OnPause(*this, paused);
 }
 
 void Engine::SetFocused(bool focused) {
@@ -404,7 +404,7 @@ void Engine::OnComponentEnabledChanged(Component& c) {
 }
 
 void Engine::NotifySceneLoaded(Scene& scene) {
-    for (EngineModule* m : modules_) m->OnSceneLoaded(*this, scene);
+    for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->OnSceneLoaded(*this, scene);
 }
 
 }  // namespace rs
