@@ -101,6 +101,8 @@ void AdRuntime::Pump() {
     executor_.Drain();
 }
 
+bool AdRuntime::WaitForReports() { return reports_.WaitIdle(kReportWait); }
+
 void AdRuntime::RunDueJobs() {
     const double now = Now() + 1e-9;
     std::vector<Job> due;

@@ -63,6 +63,8 @@ public:
     std::optional<LoadAdError> FirstNetworkLoadOutcome(const std::string& unitId);
     // Waits for the report thread, then runs what was handed to the main thread.
     void Pump();
+    // Waits until the report thread has delivered everything posted so far (tests).
+    bool WaitForReports();
     std::size_t pendingJobs() const { return jobs_.size(); }
 
     // Any thread -------------------------------------------------------------------------------
