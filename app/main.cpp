@@ -8,6 +8,7 @@
 #include <CLI/CLI.hpp>
 
 #include "platform/ads/AdOptions.h"
+#include "platform/audio/Audio.h"
 #include "platform/automation/ControlSession.h"
 #include "platform/device/DeviceOptions.h"
 #include "platform/engine/Engine.h"
@@ -82,6 +83,7 @@ int main(int argc, char** argv) {
     // Web pages open in the desktop's browser only when a person is playing.
     rs::InstallDevice(engine, deviceOptions, !o.headless && !automated);
     rs::InstallAds(engine, adOptions);
+    rs::Audio::Of(engine);  // renders the game's clips now rather than on the first sound
 
     if (!o.headless) {
         std::cerr << "no display found: run under a display server, or with --headless\n";
