@@ -7,6 +7,10 @@
 
 #include <CLI/CLI.hpp>
 
+#include "platform/ads/AdOptions.h"
+#include "platform/audio/Audio.h"
+#include "platform/automation/ControlSession.h"
+#include "platform/device/DeviceOptions.h"
 #include "platform/engine/Engine.h"
 #include "platform/prefs/DataDirectory.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -57,6 +61,10 @@ int main(int argc, char** argv) {
     app.add_option("--seconds", o.seconds, "Run this many seconds, then quit through the normal quit path")->check(CLI::NonNegativeNumber);
     app.add_option("--frames", o.frames, "Run this many frames, then quit through the normal quit path")->check(CLI::NonNegativeNumber);
     app.add_option("--scene", o.scene, "Open this scene instead of the start screen");
+    rs::DeviceOptions deviceOptions;
+    rs::RegisterDeviceOptions(app, deviceOptions);
+    rs::AdOptions adOptions;
+    rs::RegisterAdOptions(app, adOptions);
     CLI11_PARSE(app, argc, argv);
 
     std::signal(SIGINT, OnSignal);
@@ -72,6 +80,10 @@ int main(int argc, char** argv) {
     auto& dataDir = engine.Add(std::make_unique<rs::DataDirectory>(o.dataDir));
     auto& prefs = engine.Add(std::make_unique<rs::PrefsService>());
     prefs.store.Open(dataDir.StorePath());
+    // Web pages open in the desktop's browser only when a person is playing.
+    rs::InstallDevice(engine, deviceOptions, !o.headless && !automated);
+    rs::InstallAds(engine, adOptions);
+    rs::Audio::Of(engine);  // renders the game's clips now rather than on the first sound
 
     if (!o.headless) {
         std::cerr << "no display found: run under a display server, or with --headless\n";
@@ -79,5 +91,16 @@ int main(int argc, char** argv) {
     }
 
     if (!GameBoot::Open(engine, o.scene)) return 2;
+    if (automated) {
+        // Time advances only when a command says so; the session ends at `quit` or end of input.
+        if (o.control) {
+            rs::RunControlLoop(engine, std::cin, std::cout);
+        } else {
+            std::ifstream script(o.script);
+            rs::RunControlLoop(engine, script, std::cout);
+        }
+        engine.QuitNow();
+        return 0;
+    }
     return RunHeadless(engine, o);
 }

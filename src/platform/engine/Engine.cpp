@@ -48,6 +48,7 @@ Engine::Engine(EngineOptions options) : options_(options), random_(options.seed)
     }
     clock_ = clockOwned_.get();
     startReal_ = lastReal_ = clock_->Now();
+    previous_ = g_current;
     g_current = this;
     StaticResets::RunAll();
     scenes_ = std::make_unique<SceneManager>(*this);
@@ -58,7 +59,8 @@ Engine::~Engine() {
     // Services go in reverse order: later ones may lean on earlier ones.
     for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) services_.erase(*it);
     modules_.clear();
-    if (g_current == this) g_current = nullptr;
+    // Engines nest in tests: the one that was current before this one is current again.
+    if (g_current == this) g_current = previous_;
 }
 
 Engine& Engine::Current() {
@@ -128,15 +130,19 @@ int Engine::AdvanceSeconds(double seconds, double dt) {
 }
 
 void Engine::CollectActive(std::vector<Component*>& out) {
-    out.clear();
-    VisitObjects(false, [&](GameObject& o) {
-        const auto& comps = o.components();
-        for (std::size_t i = 1; i < comps.size(); ++i) {  // 0 is the Transform
-            Component* c = comps[i].get();
-            if (c->enabled_ && c->awoken_ && !c->destroyPending_) out.push_back(c);
-        }
-        return true;
-    });
+    if (cachedVersion_ != hierarchyVersion_) {
+        activeCache_.clear();
+        VisitObjects(false, [&](GameObject& o) {
+            const auto& comps = o.components();
+            for (std::size_t i = 1; i < comps.size(); ++i) {  // 0 is the Transform
+                Component* c = comps[i].get();
+                if (c->enabled_ && c->awoken_ && !c->destroyPending_) activeCache_.push_back(c);
+            }
+            return true;
+        });
+        cachedVersion_ = hierarchyVersion_;
+    }
+    out = activeCache_;
 }
 
 void Engine::RunFixedSteps() {
@@ -232,6 +238,7 @@ void Engine::SetFocused(bool focused) {
 // --- objects --------------------------------------------------------------------------------
 
 GameObject* Engine::CreateObject(const std::string& name, GameObject* parent) {
+    TouchHierarchy();
     auto owned = std::make_unique<GameObject>(name);
     GameObject* obj = owned.get();
     if (parent) {
@@ -254,6 +261,7 @@ void Engine::Destroy(GameObject* object, float delay) {
         return;
     }
     if (object->destroyPending_) return;
+    TouchHierarchy();
     object->destroyPending_ = true;
     destroyQueue_.emplace_back(object);
 }
@@ -264,6 +272,7 @@ void Engine::Destroy(Component* component) {
         Log::Warning("Can't destroy the Transform of '{}'; destroy the object instead", component->gameObject().name);
         return;
     }
+    TouchHierarchy();
     component->destroyPending_ = true;
     componentDestroyQueue_.emplace_back(component);
 }
@@ -284,6 +293,7 @@ void Engine::FlushDestroyQueue() {
 
 void Engine::DestroyImmediate(GameObject* object) {
     if (!object || !object->IsAlive()) return;
+    TouchHierarchy();
     DestroyTree(*object);
     std::unique_ptr<GameObject> owned = object->Detach();
     owned.reset();
@@ -310,6 +320,7 @@ void Engine::DestroyTree(GameObject& o) {
 }
 
 void Engine::DestroyComponentNow(Component& c) {
+    TouchHierarchy();
     if (c.enableCalled_) {
         c.enableCalled_ = false;
         Hook([&c] { c.OnDisable(); }, "OnDisable");
@@ -358,6 +369,7 @@ void Engine::EndBuild() {
 }
 
 void Engine::Wake(Component& c) {
+    TouchHierarchy();
     if (!c.awoken_) {
         c.awoken_ = true;
         Hook([&c] { c.Awake(); }, "Awake");
@@ -369,6 +381,7 @@ void Engine::Wake(Component& c) {
 }
 
 void Engine::OnComponentAttached(Component& c) {
+    TouchHierarchy();
     if (building()) {
         c.awaitingBatch_ = true;
         awaitingWake_.emplace_back(&c);
@@ -378,6 +391,7 @@ void Engine::OnComponentAttached(Component& c) {
 }
 
 void Engine::OnActivationChanged(GameObject& object, bool nowActive) {
+    TouchHierarchy();
     std::vector<Component*> comps;
     for (auto& c : object.components_) comps.push_back(c.get());
     for (Component* c : comps) {
@@ -399,6 +413,7 @@ void Engine::OnActivationChanged(GameObject& object, bool nowActive) {
 }
 
 void Engine::OnComponentEnabledChanged(Component& c) {
+    TouchHierarchy();
     if (c.awaitingBatch_ || !c.gameObject_->activeInHierarchy()) return;
     if (c.enabled_) {
         Wake(c);
