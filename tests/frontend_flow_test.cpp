@@ -1,4 +1,5 @@
 // The front end's scene flow on the manual clock: start screen, main menu, loading screen.
+#include "ads/AdmobAds.h"
 #include "core/GameManager.h"
 #include "core/PersistentDataManager.h"
 #include "engine_test_support.h"
@@ -51,10 +52,16 @@ TEST_F(FrontendFlowTest, StartOpensTheMenuAfterNineSecondsAndPlayReachesTheStati
 
 TEST_F(FrontendFlowTest, LoadingBackToTheMenuTakesTwelveSeconds) {
     OpenLoadingFor("MainManu");
+    engine.StepFrames(1);
+    Ref<AdmobAds> admob = AdmobAds::Instance();
+    EXPECT_TRUE(admob->LargebannerView) << "the loading screen shows its large banner";
+    const auto top = admob->bannerView;
     engine.AdvanceSeconds(11.9);
     EXPECT_EQ(Active(), "Loading");
+    EXPECT_EQ(admob->bannerView, top);
     engine.AdvanceSeconds(0.2);
     EXPECT_EQ(Active(), "MainManu");
+    EXPECT_NE(admob->bannerView, top) << "the top banner comes back as the screen ends";
 }
 
 TEST_F(FrontendFlowTest, LoadingWithAnyOtherSceneNameOpensNothing) {

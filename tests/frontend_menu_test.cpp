@@ -1,8 +1,12 @@
 // The main menu's operations and its rate-us prompt.
+#include "ads/AdmobAds.h"
+#include "audio/SoundManager.h"
 #include "core/GameManager.h"
 #include "engine_test_support.h"
 #include "frontend/MainMenuRateUsHandler.h"
 #include "frontend/MainMenueHandler.h"
+#include "platform/audio/Audio.h"
+#include "platform/device/Device.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "scenes/GameBoot.h"
 
@@ -21,6 +25,17 @@ protected:
         return *MainMenueHandler::Instance;
     }
     MainMenuRateUsHandler* Prompt() { return engine.FindObjectOfType<MainMenuRateUsHandler>(); }
+    // One of the sound manager's own sources, by the label it gave it.
+    rs::AudioSource* ManagerSource(const std::string& label) {
+        for (auto* source : SoundManager::Instance()->gameObject().GetComponents<rs::AudioSource>())
+            if (source->name == label) return source;
+        return nullptr;
+    }
+    float Db(const char* parameter) {
+        float value = 0.0f;
+        EXPECT_TRUE(rs::Audio::Of(engine).mixer().GetFloat(parameter, value)) << parameter;
+        return value;
+    }
 };
 
 TEST_F(MainMenuTest, RateUsPromptComesOnEveryThirdOpeningAndTheCounterRestarts) {
@@ -78,6 +93,93 @@ TEST_F(MainMenuTest, PanelsOpenAndCloseAndSwitchesShowTheirState) {
     EXPECT_FALSE(menu.ExitPanal->activeSelf());
     engine.StepFrames(1);
     EXPECT_FALSE(engine.quitRequested());
+}
+
+TEST_F(MainMenuTest, SoundOfSilencesTheMixerButNotTheSoundManagersOwnSources) {
+    MainMenueHandler& menu = OpenMenu();
+    rs::AudioSource* music = ManagerSource("(AudioSource)BG");
+    ASSERT_NE(music, nullptr);
+    EXPECT_TRUE(music->isPlaying()) << "the menu starts its music";
+    rs::AudioMixer& mixer = rs::Audio::Of(engine).mixer();
+
+    menu.SoundOf();
+    EXPECT_FLOAT_EQ(Db("UII"), -80.0f);
+    EXPECT_FLOAT_EQ(Db("SFX"), -80.0f);
+    EXPECT_FLOAT_EQ(mixer.GroupGain("SFX"), 0.0f) << "scene sounds routed to SFX are silent";
+    EXPECT_FLOAT_EQ(mixer.GroupGain("UII"), 0.0f);
+    engine.StepFrames(1);
+    EXPECT_TRUE(music->isPlaying());
+    EXPECT_TRUE(music->outputAudioMixerGroup.empty()) << "the sound manager's sources bypass the mixer";
+    menu.Setting();  // clicks
+    EXPECT_TRUE(ManagerSource("(AudioSource)ButtonClick")->isPlaying()) << "clicks still sound";
+
+    menu.SoundOn();
+    EXPECT_FLOAT_EQ(Db("UII"), -3.0f);
+    EXPECT_FLOAT_EQ(Db("SFX"), -3.0f);
+    EXPECT_FLOAT_EQ(Db("BGM"), -3.0f) << "the sound switch leaves the music's volume alone";
+}
+
+TEST_F(MainMenuTest, MusicSwitchStopsAndRestartsTheMenuMusic) {
+    MainMenueHandler& menu = OpenMenu();
+    rs::AudioSource* music = ManagerSource("(AudioSource)BG");
+    ASSERT_NE(music, nullptr);
+    menu.MusicOf();
+    EXPECT_FALSE(music->isPlaying());
+    EXPECT_FLOAT_EQ(Db("BGM"), -80.0f);
+    EXPECT_FLOAT_EQ(Db("SFX"), -3.0f);
+    engine.AdvanceSeconds(1.0);
+    EXPECT_FALSE(music->isPlaying());
+
+    menu.MusicOn();
+    EXPECT_TRUE(music->isPlaying());
+    EXPECT_FLOAT_EQ(Db("BGM"), -3.0f);
+    EXPECT_LT(music->time(), 0.05f) << "from the beginning";
+    EXPECT_TRUE(music->loop);
+}
+
+TEST_F(MainMenuTest, WebButtonsOpenTheStorePagesAndThePolicy) {
+    MainMenueHandler& menu = OpenMenu();
+    rs::Device& device = rs::Device::Current();
+    const std::size_t before = device.openedUrls().size();
+    menu.PrivacyPolicy();
+    menu.MoreGames();
+    rs::DeviceSettings renamed = device.settings();
+    renamed.packageId = "com.example.renamed";
+    device.Configure(renamed, false);
+    menu.RateUs();
+    const auto& opened = device.openedUrls();
+    ASSERT_EQ(opened.size(), before + 3);
+    EXPECT_EQ(opened[before], device.settings().privacyPolicy);
+    EXPECT_NE(opened[before + 1].find("/store/apps/developer?id="), std::string::npos) << opened[before + 1];
+    EXPECT_NE(opened[before + 1].find("&hl=en&gl=US"), std::string::npos) << opened[before + 1];
+    EXPECT_EQ(opened[before + 2], device.settings().storeBase + "/store/apps/details?id=com.example.renamed")
+        << "the package identifier is read at the click";
+}
+
+TEST_F(MainMenuTest, PanelsSwapTheBanners) {
+    MainMenueHandler& menu = OpenMenu();
+    Ref<AdmobAds> admob = AdmobAds::Instance();
+    ASSERT_TRUE(admob->bannerView) << "the menu opens with the top banner";
+    struct Case {
+        const char* what;
+        void (MainMenueHandler::*op)();
+        bool large;
+    };
+    for (const Case& c : {Case{"Setting", &MainMenueHandler::Setting, true},
+                          Case{"SettingCancel", &MainMenueHandler::SettingCancel, false},
+                          Case{"Exit", &MainMenueHandler::Exit, true},
+                          Case{"ExitCancel", &MainMenueHandler::ExitCancel, false}}) {
+        SCOPED_TRACE(c.what);
+        const auto top = admob->bannerView, large = admob->LargebannerView;
+        (menu.*c.op)();
+        if (c.large) {
+            EXPECT_NE(admob->LargebannerView, large) << "a fresh medium rectangle";
+            EXPECT_EQ(admob->bannerView, top);
+        } else {
+            EXPECT_NE(admob->bannerView, top) << "a fresh top banner";
+            EXPECT_EQ(admob->LargebannerView, large);
+        }
+    }
 }
 
 TEST_F(MainMenuTest, ExitYesLeavesThroughTheQuitPathWithTheSaves) {

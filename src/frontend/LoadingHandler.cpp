@@ -1,7 +1,7 @@
 #include "frontend/LoadingHandler.h"
 
+#include "ads/AdsHandler.h"
 #include "core/GameManager.h"
-#include "frontend/FrontendLinks.h"
 #include "frontend/LoadingBar.h"
 
 namespace {
@@ -11,7 +11,7 @@ constexpr float kMainMenuWait = 12.0f;
 
 void LoadingHandler::Start() {
     StartCoroutine(LoadNextScene());
-    FrontendLinks::ShowLargeBanner();
+    AdsHandler::Instance->ShowLargeBanner();
 }
 
 Routine LoadingHandler::LoadNextScene() {
@@ -28,6 +28,6 @@ Routine LoadingHandler::LoadNextScene() {
     std::shared_ptr<rs::AsyncOperation> loading = engine().scenes().LoadAsync(next);
     loading->allowSceneActivation = false;
     co_await WaitForSecondsRealtime{wait};
-    FrontendLinks::ShowBannerOnTop();
+    AdsHandler::Instance->ShowBannerOnTop();
     loading->allowSceneActivation = true;
 }

@@ -1,12 +1,11 @@
 #include "frontend/MainMenueHandler.h"
 
+#include "ads/AdsHandler.h"
+#include "audio/AudioClipsSource.h"
+#include "audio/SoundManager.h"
 #include "core/GameManager.h"
-#include "frontend/FrontendLinks.h"
-
-#if __has_include("platform/audio/AudioMixer.h")
 #include "platform/audio/AudioMixer.h"
-#define FRONTEND_HAS_MIXER 1
-#endif
+#include "platform/device/Device.h"
 
 void MainMenueHandler::Awake() {
     if (!Instance) Instance = this;
@@ -14,8 +13,8 @@ void MainMenueHandler::Awake() {
 
 void MainMenueHandler::Start() {
     if (GameManager::Instance->GamePlayToMainManu) GameManager::Instance->GamePlayToMainManu = false;
-    FrontendLinks::PlayMenuMusic();
-    FrontendLinks::ShowBannerOnTop();
+    SoundManager::Instance()->PlayBackgroundMusic(AudioClipsSource::Instance->MainMenuClip);
+    AdsHandler::Instance->ShowBannerOnTop();
 }
 
 void MainMenueHandler::PressedPlayButton() {
@@ -26,46 +25,50 @@ void MainMenueHandler::PressedPlayButton() {
 
 void MainMenueHandler::PrivacyPolicy() {
     Click();
-    FrontendLinks::OpenPrivacyPolicy();
+    rs::Device& device = rs::Device::Current();
+    device.OpenURL(device.links().PrivacyPolicy());
 }
 
 void MainMenueHandler::MoreGames() {
     Click();
-    FrontendLinks::OpenDeveloperPage();
+    rs::Device& device = rs::Device::Current();
+    device.OpenURL(device.links().DeveloperPage());
 }
 
 void MainMenueHandler::RateUs() {
     Click();
-    FrontendLinks::OpenStoreListing();
+    // The package identifier is read now, at the click.
+    rs::Device& device = rs::Device::Current();
+    device.OpenURL(device.StoreListingUrl());
 }
 
 void MainMenueHandler::Setting() {
     SettingPanal->SetActive(true);
     Click();
-    FrontendLinks::ShowLargeBanner();
+    AdsHandler::Instance->ShowLargeBanner();
 }
 
 void MainMenueHandler::SettingCancel() {
     Click();
     SettingPanal->SetActive(false);
-    FrontendLinks::ShowBannerOnTop();
+    AdsHandler::Instance->ShowBannerOnTop();
 }
 
 void MainMenueHandler::Exit() {
     Click();
     ExitPanal->SetActive(true);
-    FrontendLinks::ShowLargeBanner();
+    AdsHandler::Instance->ShowLargeBanner();
 }
 
 void MainMenueHandler::ExitYes() {
     Click();
-    FrontendLinks::Quit();
+    rs::Device::Current().Quit();
 }
 
 void MainMenueHandler::ExitCancel() {
     Click();
     ExitPanal->SetActive(false);
-    FrontendLinks::ShowBannerOnTop();
+    AdsHandler::Instance->ShowBannerOnTop();
 }
 
 void MainMenueHandler::SoundOn() {
@@ -86,31 +89,26 @@ void MainMenueHandler::SoundOf() {
 
 void MainMenueHandler::MusicOn() {
     SetMixer("BGM", kOnDb);
-    FrontendLinks::PlayMenuMusic();
+    SoundManager::Instance()->PlayBackgroundMusic(AudioClipsSource::Instance->MainMenuClip);
     MOn->SetActive(true);
     MOf->SetActive(false);
 }
 
 void MainMenueHandler::MusicOf() {
     SetMixer("BGM", kOffDb);
-    FrontendLinks::StopMenuMusic();
+    SoundManager::Instance()->StopBackgroundMusic(AudioClipsSource::Instance->MainMenuClip);
     MOn->SetActive(false);
     MOf->SetActive(true);
 }
 
 void MainMenueHandler::WatchVideoAd() {}
 
-void MainMenueHandler::Click() { FrontendLinks::Click(); }
+void MainMenueHandler::Click() { SoundManager::Instance()->ButtonSoundPlay(AudioClipsSource::Instance->ButtonClick); }
 
 void MainMenueHandler::SetMixer(const char* parameter, float dB) {
-#ifdef FRONTEND_HAS_MIXER
     if (!sound) {
         Log::Warning("MainMenueHandler: no audio mixer is set, so '{}' stays as it is", parameter);
         return;
     }
     sound->SetFloat(parameter, dB);
-#else
-    (void)parameter;
-    (void)dB;
-#endif
 }
