@@ -10,6 +10,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/prefs/DataDirectory.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/render/RenderModule.h"
 #include "scenes/GameBoot.h"
 
 namespace {
@@ -38,6 +39,20 @@ int RunHeadless(rs::Engine& engine, const Options& o) {
         if (o.frames >= 0 && frame >= o.frames) break;
         if (end >= 0.0 && engine.time().realtimeSinceStartup >= end - 1e-9) break;
         engine.StepFrames(1, kDt);
+        ++frame;
+    }
+    engine.QuitNow();
+    return 0;
+}
+
+// Windowed frames follow the system clock (or the manual one when automation drives time).
+int RunWindowed(rs::Engine& engine, const Options& o) {
+    long frame = 0;
+    while (!engine.quitRequested() && !g_stop) {
+        if (o.frames >= 0 && frame >= o.frames) break;
+        if (o.seconds >= 0.0 && engine.time().realtimeSinceStartup >= o.seconds - 1e-9) break;
+        if (engine.manualClock()) engine.StepFrames(1, 1.0 / 60.0);
+        else engine.Frame();
         ++frame;
     }
     engine.QuitNow();
@@ -73,11 +88,11 @@ int main(int argc, char** argv) {
     auto& prefs = engine.Add(std::make_unique<rs::PrefsService>());
     prefs.store.Open(dataDir.StorePath());
 
-    if (!o.headless) {
-        std::cerr << "no display found: run under a display server, or with --headless\n";
+    if (!o.headless && !rs::RenderModule::Install(engine, rs::WindowSettings{})) {
+        std::cerr << rs::Window::kNoDisplayMessage << "\n";
         return 1;
     }
 
     if (!GameBoot::Open(engine, o.scene)) return 2;
-    return RunHeadless(engine, o);
+    return o.headless ? RunHeadless(engine, o) : RunWindowed(engine, o);
 }
