@@ -294,22 +294,21 @@ TEST_F(AdsTest, ConsentFormIsShownWhenRequiredAndReloadedAfterTheChoice) {
     EXPECT_FALSE(overlay().coversGame());
 }
 
-TEST_F(AdsTest, ConsentCheckWithoutNeedOrNetwork) {
+TEST_F(AdsTest, ConsentFormIsNotShownWhenNotRequired) {
     StartAds(true);
     Run(2.0);
-    EXPECT_FALSE(overlay().showingConsentForm()) << "consent not required";
+    EXPECT_FALSE(overlay().showingConsentForm());
     EXPECT_EQ(ConsentInformation::GetConsentStatus(), ConsentStatus::NotRequired);
+}
 
-    rs::Engine fresh{rs::EngineOptions{}};
+TEST_F(AdsTest, ConsentCheckWithoutNetworkLogsTheErrorAndStops) {
     config.consentRequired = true;
     deviceSettings.networkReachable = false;
-    runtime = &AdRuntime::Install(fresh, config);
-    device = &Device::Install(fresh, deviceSettings, false);
     LogCapture log;
-    GameObject::Create("GDPRScript")->AddComponent<GDPRScript>();
-    fresh.AdvanceSeconds(2.0);
+    StartAds(true);
+    Run(2.0);
     EXPECT_EQ(log.Count(LogLevel::Error, "Error making request: the consent service could not be reached."), 1);
-    EXPECT_FALSE(runtime->overlay().coversGame());
+    EXPECT_FALSE(overlay().coversGame());
 }
 
 }  // namespace

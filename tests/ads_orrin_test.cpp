@@ -31,23 +31,23 @@ TEST_F(AdsTest, InterstitialUnitDependsOnThePlatformAndTheRewardedUnitDoesNot) {
     }
 }
 
-TEST_F(AdsTest, LoadsWaitForTheStartDelayAndStayOffWithoutNetwork) {
+TEST_F(AdsTest, LoadsWaitForTheStartDelay) {
     StartAds();
     LogCapture log;
     Run(0.65);
     EXPECT_EQ(log.CountContaining(LogLevel::Info, "Loading Ad: "), 0) << "0.7 s after start";
     Run(0.1);
     EXPECT_EQ(log.Count(LogLevel::Info, "Loading Ad: New_inerstitial_june"), 1);
+}
 
-    rs::Engine fresh{rs::EngineOptions{}};
+TEST_F(AdsTest, WithoutNetworkAtStartTheSecondNetworkStaysOffForTheRun) {
     deviceSettings.networkReachable = false;
-    AdRuntime& offline = AdRuntime::Install(fresh, config);
-    Device::Install(fresh, deviceSettings, false);
-    auto* orrin = GameObject::Create("OrrinAds")->AddComponent<OrrinAds>();
-    orrin->OrrinAdId = "5000001";
-    fresh.AdvanceSeconds(3.0);
-    EXPECT_FALSE(offline.orrin.initialized);
-    EXPECT_FALSE(orrin->isAdLoaded || orrin->isRewardedAdLoaded);
+    StartAds();
+    Run(1.0);
+    device->SetNetworkReachable(true);
+    LoadEverything();
+    EXPECT_FALSE(runtime->orrin.initialized);
+    EXPECT_FALSE(orrin().isAdLoaded || orrin().isRewardedAdLoaded);
 }
 
 TEST_F(AdsTest, SkippedRewardedVideoGrantsNothingAndIsNotReloaded) {
