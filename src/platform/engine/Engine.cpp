@@ -48,6 +48,7 @@ Engine::Engine(EngineOptions options) : options_(options), random_(options.seed)
     }
     clock_ = clockOwned_.get();
     startReal_ = lastReal_ = clock_->Now();
+    previous_ = g_current;
     g_current = this;
     StaticResets::RunAll();
     scenes_ = std::make_unique<SceneManager>(*this);
@@ -58,7 +59,8 @@ Engine::~Engine() {
     // Services go in reverse order: later ones may lean on earlier ones.
     for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) services_.erase(*it);
     modules_.clear();
-    if (g_current == this) g_current = nullptr;
+    // Engines nest in tests: the one that was current before this one is current again.
+    if (g_current == this) g_current = previous_;
 }
 
 Engine& Engine::Current() {
@@ -70,6 +72,11 @@ Engine& Engine::Current() {
 }
 
 Engine* Engine::CurrentOrNull() { return g_current; }
+
+// By index: a module may be added from inside another module's hook (first use of a service).
+void Engine::ForEachModule(const std::function<void(EngineModule&)>& fn) {
+    for (std::size_t i = 0; i < modules_.size(); ++i) fn(*modules_[i]);
+}
 
 void Engine::Guarded(const std::function<void()>& fn, const char* where) { Hook(fn, where); }
 
@@ -87,16 +94,16 @@ void Engine::Frame() {
     time_.unscaledTime += time_.unscaledDeltaTime;
     time_.realtimeSinceStartup = now - startReal_;
 
-    input_.BeginFrame();
-    for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->PollEvents(*this);
+    ForEachModule([&](EngineModule& mod) { mod.PollEvents(*this); });
     RunFixedSteps();
     RunUpdates();
     scheduler_.Tick(time_);
     RunLateUpdates();
-    for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->LateFrame(*this);
+    ForEachModule([&](EngineModule& mod) { mod.LateFrame(*this); });
+    input_.EndFrame();
     EndOfFrame();
     if (!quit_)
-        for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->Render(*this);
+        ForEachModule([&](EngineModule& mod) { mod.Render(*this); });
 }
 
 void Engine::StepFrames(int frames, double dt) {
@@ -123,15 +130,19 @@ int Engine::AdvanceSeconds(double seconds, double dt) {
 }
 
 void Engine::CollectActive(std::vector<Component*>& out) {
-    out.clear();
-    VisitObjects(false, [&](GameObject& o) {
-        const auto& comps = o.components();
-        for (std::size_t i = 1; i < comps.size(); ++i) {  // 0 is the Transform
-            Component* c = comps[i].get();
-            if (c->enabled_ && c->awoken_ && !c->destroyPending_) out.push_back(c);
-        }
-        return true;
-    });
+    if (cachedVersion_ != hierarchyVersion_) {
+        activeCache_.clear();
+        VisitObjects(false, [&](GameObject& o) {
+            const auto& comps = o.components();
+            for (std::size_t i = 1; i < comps.size(); ++i) {  // 0 is the Transform
+                Component* c = comps[i].get();
+                if (c->enabled_ && c->awoken_ && !c->destroyPending_) activeCache_.push_back(c);
+            }
+            return true;
+        });
+        cachedVersion_ = hierarchyVersion_;
+    }
+    out = activeCache_;
 }
 
 void Engine::RunFixedSteps() {
@@ -154,7 +165,7 @@ void Engine::RunFixedSteps() {
         time_.deltaTime = time_.fixedDeltaTime;
         for (Component* c : active)
             if (c->started_ && c->isActiveAndEnabled()) Hook([c] { c->FixedUpdate(); }, "FixedUpdate");
-        for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->FixedStep(*this);
+        ForEachModule([&](EngineModule& mod) { mod.FixedStep(*this); });
         time_.inFixedStep = false;
         time_.deltaTime = frameDelta;
     }
@@ -206,7 +217,7 @@ void Engine::QuitNow() {
     CollectActive(active);
     for (Component* c : active)
         if (c->isActiveAndEnabled()) Hook([c] { c->OnApplicationQuit(); }, "OnApplicationQuit");
-    for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->OnQuit(*this);
+    ForEachModule([&](EngineModule& mod) { mod.OnQuit(*this); });
 }
 
 void Engine::SetPaused(bool paused) {
@@ -215,7 +226,7 @@ void Engine::SetPaused(bool paused) {
     std::vector<Component*> active;
     CollectActive(active);
     for (Component* c : active) Hook([c, paused] { c->OnApplicationPause(paused); }, "OnApplicationPause");
-    for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->OnPause(*this, paused);
+    ForEachModule([&](EngineModule& mod) { mod.OnPause(*this, paused); });
 }
 
 void Engine::SetFocused(bool focused) {
@@ -227,6 +238,7 @@ void Engine::SetFocused(bool focused) {
 // --- objects --------------------------------------------------------------------------------
 
 GameObject* Engine::CreateObject(const std::string& name, GameObject* parent) {
+    TouchHierarchy();
     auto owned = std::make_unique<GameObject>(name);
     GameObject* obj = owned.get();
     if (parent) {
@@ -249,6 +261,7 @@ void Engine::Destroy(GameObject* object, float delay) {
         return;
     }
     if (object->destroyPending_) return;
+    TouchHierarchy();
     object->destroyPending_ = true;
     destroyQueue_.emplace_back(object);
 }
@@ -259,6 +272,7 @@ void Engine::Destroy(Component* component) {
         Log::Warning("Can't destroy the Transform of '{}'; destroy the object instead", component->gameObject().name);
         return;
     }
+    TouchHierarchy();
     component->destroyPending_ = true;
     componentDestroyQueue_.emplace_back(component);
 }
@@ -279,6 +293,7 @@ void Engine::FlushDestroyQueue() {
 
 void Engine::DestroyImmediate(GameObject* object) {
     if (!object || !object->IsAlive()) return;
+    TouchHierarchy();
     DestroyTree(*object);
     std::unique_ptr<GameObject> owned = object->Detach();
     owned.reset();
@@ -305,6 +320,7 @@ void Engine::DestroyTree(GameObject& o) {
 }
 
 void Engine::DestroyComponentNow(Component& c) {
+    TouchHierarchy();
     if (c.enableCalled_) {
         c.enableCalled_ = false;
         Hook([&c] { c.OnDisable(); }, "OnDisable");
@@ -353,6 +369,7 @@ void Engine::EndBuild() {
 }
 
 void Engine::Wake(Component& c) {
+    TouchHierarchy();
     if (!c.awoken_) {
         c.awoken_ = true;
         Hook([&c] { c.Awake(); }, "Awake");
@@ -364,6 +381,7 @@ void Engine::Wake(Component& c) {
 }
 
 void Engine::OnComponentAttached(Component& c) {
+    TouchHierarchy();
     if (building()) {
         c.awaitingBatch_ = true;
         awaitingWake_.emplace_back(&c);
@@ -373,6 +391,7 @@ void Engine::OnComponentAttached(Component& c) {
 }
 
 void Engine::OnActivationChanged(GameObject& object, bool nowActive) {
+    TouchHierarchy();
     std::vector<Component*> comps;
     for (auto& c : object.components_) comps.push_back(c.get());
     for (Component* c : comps) {
@@ -394,6 +413,7 @@ void Engine::OnActivationChanged(GameObject& object, bool nowActive) {
 }
 
 void Engine::OnComponentEnabledChanged(Component& c) {
+    TouchHierarchy();
     if (c.awaitingBatch_ || !c.gameObject_->activeInHierarchy()) return;
     if (c.enabled_) {
         Wake(c);
@@ -404,7 +424,7 @@ void Engine::OnComponentEnabledChanged(Component& c) {
 }
 
 void Engine::NotifySceneLoaded(Scene& scene) {
-    for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->OnSceneLoaded(*this, scene);
+    ForEachModule([&](EngineModule& mod) { mod.OnSceneLoaded(*this, scene); });
 }
 
 }  // namespace rs

@@ -144,8 +144,12 @@ public:
     void OnActivationChanged(GameObject& object, bool nowActive);
     void OnComponentEnabledChanged(Component& c);
     void NotifySceneLoaded(Scene& scene);
+    // Anything that may change which components run (activation, creation, destruction,
+    // parenting, enabling) calls this; the per-frame list is rebuilt only after a change.
+    void TouchHierarchy() { ++hierarchyVersion_; }
 
 private:
+    void ForEachModule(const std::function<void(EngineModule&)>& fn);
     void RunFixedSteps();
     void RunUpdates();
     void RunLateUpdates();
@@ -157,6 +161,7 @@ private:
     void FlushDestroyQueue();
 
     EngineOptions options_;
+    Engine* previous_ = nullptr;
     std::unique_ptr<Clock> clockOwned_;
     Clock* clock_ = nullptr;
     ManualClock* manual_ = nullptr;
@@ -182,6 +187,9 @@ private:
     };
     std::vector<TimedDestroy> timedDestroys_;
     std::vector<Component*> scratch_;
+    std::vector<Component*> activeCache_;
+    std::uint64_t hierarchyVersion_ = 1;
+    std::uint64_t cachedVersion_ = 0;
     bool quitPending_ = false;
     bool quit_ = false;
     bool paused_ = false;

@@ -1,0 +1,61 @@
+#include "platform/tween/Ease.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace rs {
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+constexpr float kBack = 1.70158f;  // about 10% overshoot, the usual choice
+
+float OutBounce(float t) {
+    constexpr float n = 7.5625f, d = 2.75f;
+    if (t < 1.0f / d) return n * t * t;
+    if (t < 2.0f / d) {
+        t -= 1.5f / d;
+        return n * t * t + 0.75f;
+    }
+    if (t < 2.5f / d) {
+        t -= 2.25f / d;
+        return n * t * t + 0.9375f;
+    }
+    t -= 2.625f / d;
+    return n * t * t + 0.984375f;
+}
+
+}  // namespace
+
+float EaseValue(Ease ease, float t) {
+    t = std::clamp(t, 0.0f, 1.0f);
+    if (t >= 1.0f) return 1.0f;
+    switch (ease) {
+        case Ease::Linear: return t;
+        case Ease::InQuad: return t * t;
+        case Ease::OutQuad: return t * (2.0f - t);
+        case Ease::InOutQuad: return t < 0.5f ? 2.0f * t * t : 1.0f - 2.0f * (1.0f - t) * (1.0f - t);
+        case Ease::InCubic: return t * t * t;
+        case Ease::OutCubic: {
+            const float u = 1.0f - t;
+            return 1.0f - u * u * u;
+        }
+        case Ease::InOutCubic: return t < 0.5f ? 4.0f * t * t * t : 1.0f - std::pow(-2.0f * t + 2.0f, 3.0f) / 2.0f;
+        case Ease::InSine: return 1.0f - std::cos(t * kPi / 2.0f);
+        case Ease::OutSine: return std::sin(t * kPi / 2.0f);
+        case Ease::InOutSine: return -(std::cos(kPi * t) - 1.0f) / 2.0f;
+        case Ease::InBack: return t * t * ((kBack + 1.0f) * t - kBack);
+        case Ease::OutBack: {
+            const float u = t - 1.0f;
+            return 1.0f + u * u * ((kBack + 1.0f) * u + kBack);
+        }
+        case Ease::InOutBack: {
+            const float c = kBack * 1.525f;
+            return t < 0.5f ? (std::pow(2.0f * t, 2.0f) * ((c + 1.0f) * 2.0f * t - c)) / 2.0f
+                            : (std::pow(2.0f * t - 2.0f, 2.0f) * ((c + 1.0f) * (t * 2.0f - 2.0f) + c) + 2.0f) / 2.0f;
+        }
+        case Ease::OutBounce: return OutBounce(t);
+    }
+    return t;
+}
+
+}  // namespace rs
