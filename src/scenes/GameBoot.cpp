@@ -15,7 +15,7 @@ void GameBoot::CreateSurvivors() {
     engine.BeginBuild();
     if (!GameManager::Instance) GameObject::Create("GameManager")->AddComponent<GameManager>();
     if (!PersistentDataManager::instance) GameObject::Create("PersistentDataManager")->AddComponent<PersistentDataManager>();
-    AdObjects::Create(false);
+    AdObjects::Create(/*withConsentCheck=*/false);
     engine.EndBuild();
 }
 
