@@ -1,4 +1,3 @@
-#if __has_include("platform/ui/Canvas.h") && __has_include("platform/render/Camera.h")
 #include "frontend/MenuNavigator.h"
 
 #include <cmath>
@@ -143,4 +142,3 @@ void MenuNavigator::ShowFocus(bool show) {
         b->transform().localScale = glm::vec3(on ? kFocusScale : 1.0f);
     }
 }
-#endif
