@@ -59,7 +59,7 @@ void Tree(GameObject& parent, const Kit& kit, glm::vec3 at, float size) {
 
 }  // namespace
 
-GameObject& MenuBackdrop::Build(float angle, float distance) {
+GameObject& MenuBackdrop::Build(const View& view) {
     const Kit kit;
     GameObject* world = GameObject::Create("Backdrop");
 
@@ -117,10 +117,11 @@ GameObject& MenuBackdrop::Build(float angle, float distance) {
     camera->fieldOfView = 50.0f;
     camera->farClipPlane = 400.0f;
     auto* orbit = cameraObject->AddComponent<MenuCameraOrbit>();
-    orbit->pivot = {-2.0f, 2.0f, 0.0f};
-    orbit->radius = distance;
-    orbit->height = distance * 0.3f;
-    orbit->angle = angle;
+    orbit->pivot = {-2.0f, view.lookHeight, 0.0f};
+    orbit->radius = view.distance;
+    orbit->height = view.distance * 0.3f + 2.0f - view.lookHeight;
+    orbit->angle = view.angle;
+    orbit->yawOffset = view.yawOffset;
     orbit->Place();
     return *world;
 }

@@ -6,8 +6,13 @@
 
 class MenuBackdrop {
 public:
-    // Builds "Backdrop" and "MenuCamera" in the active scene; `angle` is where the camera
-    // starts on its circle and `distance` how far out it flies, so each screen opens on its
-    // own view.
-    static GameObject& Build(float angle, float distance = 30.0f);
+    // Where the camera starts, so each screen opens on its own view.
+    struct View {
+        float angle = 0.0f;       // on its circle, degrees
+        float distance = 30.0f;   // from the station
+        float yawOffset = 0.0f;   // turns the view left: the station sits right of a menu column
+        float lookHeight = 2.0f;  // higher looks over the station: it sits lower, under a title
+    };
+    // Builds "Backdrop" and "MenuCamera" in the active scene.
+    static GameObject& Build(const View& view);
 };

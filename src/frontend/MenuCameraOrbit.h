@@ -12,6 +12,9 @@ public:
     float height = 7.0f;
     float degreesPerSecond = 2.5f;
     float angle = 35.0f;  // degrees around the pivot, 0 on +Z
+    // Turns the view left of the pivot by this many degrees, so the station sits to the right
+    // of a menu column.
+    float yawOffset = 0.0f;
 
     void Start() override { Place(); }
     void Update() override;

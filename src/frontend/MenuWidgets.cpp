@@ -88,6 +88,8 @@ rs::Button& MenuWidgets::BigButton(const std::string& name, GameObject& parent, 
                                    glm::vec4 colour, float fontSize, std::function<void()> onClick) {
     rs::Image& face = Box(name, parent, colour, 30.0f);
     GameObject& o = face.gameObject();
+    // Drawn first and larger than the face, the focus shows as a ring around the button.
+    FocusRing(o, 30.0f);
     // The lip along the bottom edge makes it read as something to press.
     rs::Image& lip = Box("Bevel", o, Darker(colour, 0.72f), 30.0f);
     rs::RectTransform& lipRect = Stretch(lip.gameObject());
@@ -104,11 +106,6 @@ rs::Button& MenuWidgets::BigButton(const std::string& name, GameObject& parent, 
     shineRect.SetOffsets({8, 0}, {-8, -6});
     shine.raycastTarget = false;
 
-    rs::Image& focus = Box("Focus", o, {1.0f, 0.92f, 0.45f, 0.42f}, 34.0f);
-    Stretch(focus.gameObject()).SetOffsets({-8, -8}, {8, 8});
-    focus.raycastTarget = false;
-    focus.gameObject().SetActive(false);
-
     rs::Text& label = Label("Label", o, caption, fontSize, Palette::Cream, true);
     Stretch(label.gameObject()).SetOffsets({12, 14}, {-12, 0});
     label.shadowColor = {0.0f, 0.0f, 0.0f, 0.45f};
@@ -120,18 +117,27 @@ rs::Button& MenuWidgets::BigButton(const std::string& name, GameObject& parent, 
     return *button;
 }
 
+GameObject& MenuWidgets::FocusRing(GameObject& button, float corner) {
+    rs::Image& ring = Box("Focus", button, Palette::Gold, corner + 8.0f);
+    Stretch(ring.gameObject()).SetOffsets({-9, -9}, {9, 9});
+    ring.raycastTarget = false;
+    ring.gameObject().SetActive(false);
+    return ring.gameObject();
+}
+
 rs::Button& MenuWidgets::SwitchHalf(const std::string& name, GameObject& parent, const std::string& caption,
                                     const std::string& lamp, glm::vec4 lampColour, bool lit, std::function<void()> onClick) {
-    rs::Image& face = Box(name, parent, {0.07f, 0.09f, 0.17f, 1.0f}, 26.0f);
+    const glm::vec4 dark{0.07f, 0.09f, 0.17f, 1.0f};
+    rs::Image& face = Box(name, parent, dark, 26.0f);
     GameObject& o = face.gameObject();
+    FocusRing(o, 26.0f);
+    rs::Image& cover = Box("Face", o, dark, 26.0f);
+    Stretch(cover.gameObject());
+    cover.raycastTarget = false;
     rs::Image& light = Box(lamp, o, lampColour, 22.0f);
     Stretch(light.gameObject()).SetOffsets({7, 7}, {-7, -7});
     light.raycastTarget = false;
     light.gameObject().SetActive(lit);
-    rs::Image& focus = Box("Focus", o, {1.0f, 0.92f, 0.45f, 0.42f}, 30.0f);
-    Stretch(focus.gameObject()).SetOffsets({-8, -8}, {8, 8});
-    focus.raycastTarget = false;
-    focus.gameObject().SetActive(false);
     rs::Text& label = Label("Label", o, caption, 44.0f, Palette::Cream, true);
     label.shadowColor = {0.0f, 0.0f, 0.0f, 0.45f};
     label.shadowOffset = {0.0f, -3.0f};

@@ -52,6 +52,9 @@ public:
     // and its caption ("Label").
     static rs::Button& BigButton(const std::string& name, GameObject& parent, const std::string& caption,
                                  glm::vec4 colour, float fontSize, std::function<void()> onClick);
+    // The focus ring ("Focus") of a button, hidden until the keyboard or gamepad picks it;
+    // made as the button's first child so its face covers all but the rim.
+    static GameObject& FocusRing(GameObject& button, float corner);
     // One half of an on/off switch: a button whose lamp (named `lamp`, lit in `lampColour`)
     // says which half is chosen. The scene's layout decides which lamp starts lit.
     static rs::Button& SwitchHalf(const std::string& name, GameObject& parent, const std::string& caption,

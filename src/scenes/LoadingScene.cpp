@@ -16,7 +16,7 @@ using P = MenuWidgets::Palette;
 
 void BuildLoading(Scene&) {
     const FrontendTexts texts = FrontendTexts::Load();
-    MenuBackdrop::Build(320.0f);
+    MenuBackdrop::Build({.angle = 320.0f, .distance = 30.0f, .lookHeight = 4.0f});
 
     GameObject* canvas = MenuWidgets::Canvas("LoadingCanvas");
     MenuWidgets::Veil(*canvas, 0.5f).GetComponent<rs::Image>()->raycastTarget = false;

@@ -206,7 +206,7 @@ void ClipHolder() {
 
 void BuildMainMenu(Scene&) {
     const FrontendTexts texts = FrontendTexts::Load();
-    MenuBackdrop::Build(55.0f, 40.0f);
+    MenuBackdrop::Build({.angle = 20.0f, .distance = 36.0f, .yawOffset = 16.0f});
 
     ClipHolder();
 

@@ -23,7 +23,7 @@ void BuildStart(Scene&) {
     // Asks for consent on the first screen, where the ads start loading.
     GameObject::Create("GDPRScript")->AddComponent<GDPRScript>();
     const FrontendTexts texts = FrontendTexts::Load();
-    MenuBackdrop::Build(15.0f);
+    MenuBackdrop::Build({.angle = 15.0f, .distance = 34.0f, .lookHeight = 7.0f});
 
     GameObject* canvas = MenuWidgets::Canvas("StartCanvas");
     MenuWidgets::Fade("BottomShade", *canvas, {0.05f, 0.07f, 0.15f, 0.9f}, 420.0f, true);
