@@ -10,7 +10,7 @@
 namespace rs {
 class Text;
 class Image;
-class Sprite;
+class Texture;
 }  // namespace rs
 
 class UI_Manager : public Component {
@@ -41,8 +41,8 @@ public:
     Ref<GameObject> NotificationBar;
     Ref<rs::Image> NotifIcon;
     Ref<rs::Text> NotifText;
-    std::shared_ptr<rs::Sprite> People;
-    std::shared_ptr<rs::Sprite> Cars;
+    std::shared_ptr<rs::Texture> People;
+    std::shared_ptr<rs::Texture> Cars;
     std::string CustomersWaiting;
     std::string CarsWaiting;
     Ref<GameObject> Objective;
