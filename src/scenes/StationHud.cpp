@@ -38,6 +38,17 @@ StationHudSettings StationHudSettings::Defaults() {
         {"CarsWaiting", "Cars are waiting for Gas at the Pump"},
         {"ObjectiveString", "Objective: Run your Gas Station. Fill the cars with Gas, stock the Mart and serve the "
                             "Customers to earn Coins and XP."},
+        {"ItemSold", "Payment Received"},
+        {"ItemNotAvailable", "This item is out of stock"},
+        {"CustomerUnserved", "Customer left without the item"},
+        {"NotEnoughGas", "Not enough Gas in the station! Buy more Fuel from the computer in the Mart."},
+        {"NoCoins", "You don't have enough coins for this purchase."},
+        {"FuelRefilling", "Fuel tanker is delivering Gas..."},
+        {"GainMoreXP", "Gain more XP to unlock this item"},
+        {"Congratulations", "Congratulations! You have reached a new level."},
+        {"RateUsTitle", "Enjoying the game?"},
+        {"RateUsMessage", "Please take a moment to rate us."},
+        {"WatchVideo", "Watch Video: +50 Coins"},
     };
     s.selfClosingSeconds = {{"ItemSoldPanel", 2}, {"NotificationBar", 4}, {"CustomerUnservedPanel", 2}, {"GainMoreXP", 2}};
     return s;
@@ -203,9 +214,9 @@ void BuildComputerScreen(UI_Manager& ui, GameObject* hud, const StationHudSettin
     GameObject* main = Stretched("MainMenuObj", screen);
     inventory->MainMenuObj = main;
     Label("Title", main, {0.5f, 1.0f}, {0.0f, -90.0f}, {1200.0f, 100.0f}, "Station Computer", 56.0f)->bold = true;
-    IconImage("CoinIcon", main, {1.0f, 1.0f}, {-330.0f, -90.0f}, 64.0f, IconTexture(rs::Icon::Coin));
+    IconImage("CoinIcon", main, {1.0f, 1.0f}, {-320.0f, -93.0f}, 64.0f, IconTexture(rs::Icon::Coin));
     inventory->coinsText.push_back(
-        Label("coinsText", main, {1.0f, 1.0f}, {-170.0f, -90.0f}, {220.0f, 70.0f}, "0", 44.0f, rs::TextAnchor::MiddleLeft));
+        Label("coinsText", main, {1.0f, 1.0f}, {-100.0f, -90.0f}, {200.0f, 70.0f}, "0", 44.0f, rs::TextAnchor::MiddleLeft));
 
     GameObject* fuelMenu = HiddenContainer("FuelSupplyMenu", screen);
     inventory->FuelSupplyMenu = fuelMenu;
@@ -279,38 +290,38 @@ UI_Manager* BuildStationHud(const StationHudSettings& settings) {
     ui->CarFuelManagerPanel = HiddenContainer("CarFuelManagerPanel", hud);
 
     // Counters along the top edge, each with the last change beneath it.
-    GameObject* top = Element("TopBar", hud, {0.5f, 1.0f}, {0.0f, -60.0f}, {1100.0f, 100.0f});
+    GameObject* top = Element("TopBar", hud, {0.0f, 1.0f}, {40.0f, -30.0f}, {1180.0f, 100.0f});
     Fill(top, kBar, 20.0f);
-    IconImage("CoinIcon", top, {0.0f, 0.5f}, {60.0f, 0.0f}, 64.0f, IconTexture(rs::Icon::Coin));
-    ui->TotalCoins = Label("TotalCoins", top, {0.0f, 0.5f}, {230.0f, 0.0f}, {220.0f, 80.0f}, "0", 44.0f, rs::TextAnchor::MiddleLeft);
-    IconImage("XpIcon", top, {0.0f, 0.5f}, {420.0f, 0.0f}, 64.0f, IconTexture(rs::Icon::XpStar));
-    ui->TotalXP = Label("TotalXP", top, {0.0f, 0.5f}, {570.0f, 0.0f}, {200.0f, 80.0f}, "0", 44.0f, rs::TextAnchor::MiddleLeft);
+    IconImage("CoinIcon", top, {0.0f, 0.5f}, {30.0f, 0.0f}, 64.0f, IconTexture(rs::Icon::Coin));
+    ui->TotalCoins = Label("TotalCoins", top, {0.0f, 0.5f}, {110.0f, 0.0f}, {240.0f, 80.0f}, "0", 44.0f, rs::TextAnchor::MiddleLeft);
+    IconImage("XpIcon", top, {0.0f, 0.5f}, {400.0f, 0.0f}, 64.0f, IconTexture(rs::Icon::XpStar));
+    ui->TotalXP = Label("TotalXP", top, {0.0f, 0.5f}, {480.0f, 0.0f}, {200.0f, 80.0f}, "0", 44.0f, rs::TextAnchor::MiddleLeft);
     IconImage("FuelIcon", top, {0.0f, 0.5f}, {760.0f, 0.0f}, 64.0f, IconTexture(rs::Icon::FuelDrop));
-    ui->FuelAvailable = Label("FuelAvailable", top, {0.0f, 0.5f}, {920.0f, 0.0f}, {240.0f, 80.0f}, "0 L", 44.0f, rs::TextAnchor::MiddleLeft);
-    ui->ADD_Coins_Text = Label("ADD_Coins_Text", top, {0.0f, 0.0f}, {180.0f, -30.0f}, {160.0f, 50.0f}, "", 30.0f);
-    ui->ADD_Tip_Text = Label("ADD_Tip_Text", top, {0.0f, 0.0f}, {320.0f, -30.0f}, {120.0f, 50.0f}, "", 30.0f);
-    ui->ADD_XP_Text = Label("ADD_XP_Text", top, {0.0f, 0.0f}, {520.0f, -30.0f}, {120.0f, 50.0f}, "", 30.0f);
-    ui->Minus_XP_Text = Label("Minus_XP_Text", top, {0.0f, 0.0f}, {640.0f, -30.0f}, {120.0f, 50.0f}, "", 30.0f);
+    ui->FuelAvailable = Label("FuelAvailable", top, {0.0f, 0.5f}, {840.0f, 0.0f}, {320.0f, 80.0f}, "0 L", 44.0f, rs::TextAnchor::MiddleLeft);
+    ui->ADD_Coins_Text = Label("ADD_Coins_Text", top, {0.0f, 0.0f}, {110.0f, -50.0f}, {110.0f, 44.0f}, "", 30.0f, rs::TextAnchor::MiddleLeft);
+    ui->ADD_Tip_Text = Label("ADD_Tip_Text", top, {0.0f, 0.0f}, {230.0f, -50.0f}, {110.0f, 44.0f}, "", 30.0f, rs::TextAnchor::MiddleLeft);
+    ui->ADD_XP_Text = Label("ADD_XP_Text", top, {0.0f, 0.0f}, {480.0f, -50.0f}, {100.0f, 44.0f}, "", 30.0f, rs::TextAnchor::MiddleLeft);
+    ui->Minus_XP_Text = Label("Minus_XP_Text", top, {0.0f, 0.0f}, {590.0f, -50.0f}, {100.0f, 44.0f}, "", 30.0f, rs::TextAnchor::MiddleLeft);
     ui->Minus_XP_Text->color = {1.0f, 0.3f, 0.3f, 1.0f};
 
-    rs::Button* watch = MakeButton("WatchVideoAd", hud, {1.0f, 1.0f}, {-230.0f, -60.0f}, {400.0f, 100.0f},
+    rs::Button* watch = MakeButton("WatchVideoAd", hud, {1.0f, 1.0f}, {-40.0f, -30.0f}, {480.0f, 100.0f},
                                    settings.Text("WatchVideo"), kGold);
     watch->onClick.push_back([u = Ref<UI_Manager>(ui)] { u->WatchVideoAd(); });
 
     // The notification bar beneath the counters; the scene closes it after a few seconds.
-    GameObject* bar = Element("NotificationBar", hud, {0.5f, 1.0f}, {0.0f, -180.0f}, {1200.0f, 100.0f});
+    GameObject* bar = Element("NotificationBar", hud, {0.0f, 1.0f}, {40.0f, -190.0f}, {1180.0f, 100.0f});
     Fill(bar, kBar, 20.0f);
-    ui->NotifIcon = IconImage("NotifIcon", bar, {0.0f, 0.5f}, {60.0f, 0.0f}, 72.0f, ui->Cars);
-    ui->NotifText = Label("NotifText", bar, {0.0f, 0.5f}, {640.0f, 0.0f}, {1040.0f, 90.0f}, "", 36.0f, rs::TextAnchor::MiddleLeft);
+    ui->NotifIcon = IconImage("NotifIcon", bar, {0.0f, 0.5f}, {24.0f, 0.0f}, 72.0f, ui->Cars);
+    ui->NotifText = Label("NotifText", bar, {0.0f, 0.5f}, {120.0f, 0.0f}, {1030.0f, 90.0f}, "", 36.0f, rs::TextAnchor::MiddleLeft);
     bar->SetActive(false);
     bar->AddComponent<DeactivateWithTime>()->Timer = settings.Seconds("NotificationBar", 4);
     ui->NotificationBar = bar;
 
     // The first-run objective, typed into its label.
-    GameObject* objective = Element("Objective", hud, {0.0f, 0.5f}, {380.0f, 120.0f}, {680.0f, 360.0f});
+    GameObject* objective = Element("Objective", hud, {0.0f, 1.0f}, {40.0f, -320.0f}, {680.0f, 360.0f});
     Fill(objective, kPanel, 20.0f);
     Label("Title", objective, {0.5f, 1.0f}, {0.0f, -40.0f}, {600.0f, 60.0f}, "Objective", 40.0f)->bold = true;
-    ui->ObjectiveText = Label("ObjectiveText", objective, {0.5f, 0.5f}, {0.0f, -20.0f}, {620.0f, 240.0f}, "", 32.0f,
+    ui->ObjectiveText = Label("ObjectiveText", objective, {0.5f, 1.0f}, {0.0f, -110.0f}, {620.0f, 230.0f}, "", 32.0f,
                               rs::TextAnchor::UpperLeft);
     auto* objectiveCloser = objective->AddComponent<Deactivate>();
     MakeButton("Hide", objective, {1.0f, 1.0f}, {-30.0f, -30.0f}, {60.0f, 60.0f}, "X", kClose)
