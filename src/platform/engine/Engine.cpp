@@ -233,6 +233,7 @@ void Engine::SetFocused(bool focused) {
     std::vector<Component*> active;
     CollectActive(active);
     for (Component* c : active) Hook([c, focused] { c->OnApplicationFocus(focused); }, "OnApplicationFocus");
+    ForEachModule([&](EngineModule& mod) { mod.OnFocus(*this, focused); });
 }
 
 // --- objects --------------------------------------------------------------------------------

@@ -40,6 +40,7 @@ public:
     virtual void OnSceneLoaded(Engine&, Scene&) {}
     virtual void OnQuit(Engine&) {}
     virtual void OnPause(Engine&, bool /*paused*/) {}
+    virtual void OnFocus(Engine&, bool /*focused*/) {}
 };
 
 struct EngineOptions {
