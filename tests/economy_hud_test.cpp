@@ -2,7 +2,9 @@
 
 #include "economy/RateUsButtonsHandler.h"
 #include "economy_station_support.h"
+#include "platform/ads/AdRuntime.h"
 #include "platform/device/Device.h"
+#include "scenes/AdObjects.h"
 
 namespace {
 
@@ -188,6 +190,29 @@ TEST_F(HudTest, ComputerFuelButtonRefreshesTheBalanceAndOpensTheFuelScreen) {
     ASSERT_TRUE(FindButton(*ui().ComputerScreen, "Hide")->Click());
     EXPECT_FALSE(ui().ComputerScreen->activeSelf());
     EXPECT_FALSE(inv.FuelSupplyMenu->activeSelf()) << "closing the computer closes the screen opened on it";
+}
+
+// The watch-video button through the real ad objects and the networks' stand-ins.
+TEST_F(HudTest, WatchedRewardedVideoPaysFiftyCoinsIntoEveryLabel) {
+    rs::AdsConfig config = rs::AdsConfig::Load(rs::AdsConfig::DefaultPath());
+    config.fillRate = 1.0;
+    config.loadLatencySeconds = 0.5;
+    rs::AdRuntime& ads = rs::AdRuntime::Install(engine, config);
+    AdObjects::Create(false);
+    PlayerPrefs::SetInt("TotalCoins", 500);
+    OpenStation();
+    engine.AdvanceSeconds(9.0);  // the networks load their first ads
+
+    ASSERT_TRUE(FindButton(ui().gameObject(), "WatchVideoAd")->Click());
+    ASSERT_TRUE(ads.overlay().current()) << "a rewarded video covers the game";
+    EXPECT_EQ(ads.overlay().current()->format, "Rewarded");
+    engine.AdvanceSeconds(config.rewardedSeconds + 0.5);
+    ASSERT_TRUE(ads.overlay().Close());
+    engine.AdvanceSeconds(0.2);
+
+    EXPECT_EQ(PlayerPrefs::GetInt("TotalCoins"), 550);
+    EXPECT_EQ(TextOf(ui().TotalCoins), "550");
+    EXPECT_EQ(TextOf(InventoryManager::instance->coinsText.front()), "550");
 }
 
 TEST(StationHudSettingsTest, BadFilesFallBackToTheBuiltInTextsWithAWarning) {
