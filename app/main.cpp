@@ -7,6 +7,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "platform/automation/ControlSession.h"
 #include "platform/engine/Engine.h"
 #include "platform/prefs/DataDirectory.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -79,5 +80,16 @@ int main(int argc, char** argv) {
     }
 
     if (!GameBoot::Open(engine, o.scene)) return 2;
+    if (automated) {
+        // Time advances only when a command says so; the session ends at `quit` or end of input.
+        if (o.control) {
+            rs::RunControlLoop(engine, std::cin, std::cout);
+        } else {
+            std::ifstream script(o.script);
+            rs::RunControlLoop(engine, script, std::cout);
+        }
+        engine.QuitNow();
+        return 0;
+    }
     return RunHeadless(engine, o);
 }

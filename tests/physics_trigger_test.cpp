@@ -65,9 +65,12 @@ TEST_F(Crossing, KinematicBodyEntersAndExitsOncePerCrossing) {
     EXPECT_EQ(exitSteps, (std::vector<int>{28, 128}));
 }
 
-TEST_F(Crossing, StaticAndDynamicBodiesAndOtherTriggersAllCount) {
-    BodyId placed = AddBox(w, glm::vec3(1), {5, 0, 0});  // a collider without a body kind that moves
+TEST_F(Crossing, MovedStaticAndDynamicBodiesAndOtherTriggersCount) {
+    BodyId placed = AddBox(w, glm::vec3(1), {5, 0, 0});  // static, but moved below
     BodyId otherTrigger = AddBox(w, glm::vec3(1), {-5, 0, 0}, 0, true);
+    // Static, never moved: scenery a zone was placed into, such as the floor under it.
+    AddBox(w, {10, 1, 10}, {0, -1.4f, 0});
+    AddBox(w, glm::vec3(0.5f), {0.2f, 0.2f, 0});
     EXPECT_TRUE(StepAndTake(w).empty());
 
     w.SetPose(placed, {0.5f, 0, 0}, glm::quat(1, 0, 0, 0));

@@ -35,17 +35,20 @@ PersistentDataManager* MakeManager() {
     return GameObject::Create("PersistentDataManager")->AddComponent<PersistentDataManager>();
 }
 
-TEST_F(EngineTest, SavedRecordRestoresOnlyItsThreeFields) {
-    PersistentDataManager* saver = MakeManager();
-    saver->gameData->Coins = 120;
-    saver->gameData->levelCompletedMode1 = 7;
-    saver->gameData->PlayerSelected = 2;
-    LogCapture cap;
-    saver->SaveData();
-    EXPECT_EQ(cap.CountContaining(LogLevel::Info, "GameData saved to the preference store: {\"levelCompletedMode1\":7"), 1);
-
+TEST(SavedRecord, RestoresOnlyItsThreeFields) {
+    std::string stored;
+    {
+        rs::Engine run{rs::EngineOptions{}};
+        PersistentDataManager* saver = MakeManager();
+        saver->gameData->Coins = 120;
+        saver->gameData->levelCompletedMode1 = 7;
+        saver->gameData->PlayerSelected = 2;
+        LogCapture cap;
+        saver->SaveData();
+        EXPECT_EQ(cap.CountContaining(LogLevel::Info, "GameData saved to the preference store: {\"levelCompletedMode1\":7"), 1);
+        stored = PlayerPrefs::GetString("GameData");
+    }
     // A later run: a freshly built record, loaded from the store when the manager starts.
-    const std::string stored = PlayerPrefs::GetString("GameData");
     rs::Engine next{rs::EngineOptions{}};
     PlayerPrefs::SetString("GameData", stored);
     PersistentDataManager* loader = MakeManager();
@@ -55,7 +58,7 @@ TEST_F(EngineTest, SavedRecordRestoresOnlyItsThreeFields) {
     EXPECT_EQ(loader->gameData->levelCompletedMode1, 0) << "not restored";
 }
 
-TEST_F(EngineTest, UnreadableRecordLeavesTheBuiltOneUnchanged) {
+TEST(SavedRecord, UnreadableRecordLeavesTheBuiltOneUnchanged) {
     const char* texts[] = {
         "",                                              // first run
         "{\"Coins\":120,\"PlayerSel",                    // truncated

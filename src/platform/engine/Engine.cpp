@@ -48,6 +48,7 @@ Engine::Engine(EngineOptions options) : options_(options), random_(options.seed)
     }
     clock_ = clockOwned_.get();
     startReal_ = lastReal_ = clock_->Now();
+    previous_ = g_current;
     g_current = this;
     StaticResets::RunAll();
     scenes_ = std::make_unique<SceneManager>(*this);
@@ -58,7 +59,8 @@ Engine::~Engine() {
     // Services go in reverse order: later ones may lean on earlier ones.
     for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) services_.erase(*it);
     modules_.clear();
-    if (g_current == this) g_current = nullptr;
+    // Engines nest in tests: the one that was current before this one is current again.
+    if (g_current == this) g_current = previous_;
 }
 
 Engine& Engine::Current() {
@@ -92,13 +94,13 @@ void Engine::Frame() {
     time_.unscaledTime += time_.unscaledDeltaTime;
     time_.realtimeSinceStartup = now - startReal_;
 
-    input_.BeginFrame();
     ForEachModule([&](EngineModule& mod) { mod.PollEvents(*this); });
     RunFixedSteps();
     RunUpdates();
     scheduler_.Tick(time_);
     RunLateUpdates();
     ForEachModule([&](EngineModule& mod) { mod.LateFrame(*this); });
+    input_.EndFrame();
     EndOfFrame();
     if (!quit_)
         ForEachModule([&](EngineModule& mod) { mod.Render(*this); });

@@ -158,6 +158,7 @@ private:
     void FlushDestroyQueue();
 
     EngineOptions options_;
+    Engine* previous_ = nullptr;
     std::unique_ptr<Clock> clockOwned_;
     Clock* clock_ = nullptr;
     ManualClock* manual_ = nullptr;

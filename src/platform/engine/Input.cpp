@@ -34,7 +34,7 @@ float KeyAxis(const std::set<std::string>& keys, const char* plus1, const char* 
 
 }  // namespace
 
-void Input::BeginFrame() {
+void Input::EndFrame() {
     prevKeys_ = keys_;
     prevMouse_ = mouse_;
     prevPad_ = pad_;

@@ -53,7 +53,9 @@ public:
     glm::vec2 screenSize{1280.0f, 720.0f};
 
     // Writing (platform and automation) ------------------------------------------------
-    void BeginFrame();  // engine, before events: ends last frame's edges and motion
+    // Engine, once a frame's game code has run: this frame's edges and motion end here, so
+    // anything written between frames (events, the control protocol) is seen by the next one.
+    void EndFrame();
     void SetKey(const std::string& key, bool down);
     void SetMouseButton(int button, bool down);
     void SetMousePosition(const glm::vec2& position) { mousePosition_ = position; }

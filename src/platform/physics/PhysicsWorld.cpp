@@ -109,6 +109,9 @@ struct PhysicsWorld::Impl {
         glm::vec3 scale{1.0f};
         Shape shape;
         std::unique_ptr<btRigidBody> rb;
+        bool moved = false;  // a static body whose pose was set after it was added
+
+        bool Moves() const { return kind != BodyKind::Static || moved; }
     };
 
     struct Slot {
@@ -391,7 +394,9 @@ struct PhysicsWorld::Impl {
             Body* t = slot.body.get();
             if (!t || !t->trigger) continue;
             ForEachTouching(t->rb.get(), any, [&](Body* other, btScalar distance, const btVector3&) {
-                if (!other || distance > kTouchTolerance) return;
+                // Triggers need a real overlap: a zone resting on a floor is not inside it.
+                if (!other || distance > -kTouchTolerance) return;
+                if (!t->Moves() && !other->Moves()) return;
                 Pair p;
                 // Of two triggers, the one added first plays the trigger.
                 bool otherPlaysTrigger = other->trigger && other->serial < t->serial;
@@ -563,7 +568,7 @@ struct PhysicsWorld::Impl {
         return true;
     }
 
-    std::vector<RaycastHit> Ray(const glm::vec3& origin, const glm::vec3& direction, float length,
+    std::vector<RayHit> Ray(const glm::vec3& origin, const glm::vec3& direction, float length,
                                 const QueryFilter& filter, bool all) const {
         btVector3 from, to;
         if (!RayInput(origin, direction, length, from, to)) return {};
@@ -575,23 +580,23 @@ struct PhysicsWorld::Impl {
         cb.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
         world.rayTest(from, to, cb);
 
-        std::vector<RaycastHit> out;
+        std::vector<RayHit> out;
         for (const auto& h : cb.hits) {
             const Body* b = Of(h.obj);
             if (!b) continue;
-            RaycastHit hit;
+            RayHit hit;
             hit.body = b->id;
             hit.user = b->user;
             hit.point = ToGlm(from.lerp(to, h.fraction));
             hit.normal = ToGlm(h.normal);
             hit.distance = h.fraction * length;
-            auto same = std::find_if(out.begin(), out.end(), [&](const RaycastHit& o) { return o.body == hit.body; });
+            auto same = std::find_if(out.begin(), out.end(), [&](const RayHit& o) { return o.body == hit.body; });
             if (same == out.end())
                 out.push_back(hit);
             else if (hit.distance < same->distance)
                 *same = hit;
         }
-        std::sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+        std::sort(out.begin(), out.end(), [](const RayHit& a, const RayHit& b) { return a.distance < b.distance; });
         return out;
     }
 };
@@ -688,6 +693,7 @@ void PhysicsWorld::SetPose(BodyId id, const glm::vec3& position, const glm::quat
     }
     btTransform t = impl_->BodyTransform(*b, position, SafeRotation(rotation));
     btRigidBody* rb = b->rb.get();
+    if (b->kind == BodyKind::Static && !(t == rb->getWorldTransform())) b->moved = true;
     if (b->kind != BodyKind::Kinematic) impl_->WakeAround(*rb);
     rb->setWorldTransform(t);
     // A kinematic body keeps its last stepped pose as the interpolation pose, from which the
@@ -838,6 +844,7 @@ void PhysicsWorld::SetMass(BodyId id, float mass) {
         Log::Warning("PhysicsWorld: mass {} is not positive; the body keeps mass {}", mass, b->mass);
         return;
     }
+    if (b->mass == mass) return;
     b->mass = mass;
     if (b->kind == BodyKind::Dynamic) impl_->Reinsert(*b);
 }
@@ -892,7 +899,7 @@ void PhysicsWorld::DispatchTriggerEvents(const std::function<void(const TriggerE
         if (IsAlive(e.trigger) && IsAlive(e.other)) fn(e);
 }
 
-std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float length,
+std::optional<RayHit> PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float length,
                                                 std::uint32_t layerMask, TriggerQuery triggers) const {
     QueryFilter filter;
     filter.layerMask = layerMask;
@@ -900,14 +907,14 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin, const g
     return Raycast(origin, direction, length, filter);
 }
 
-std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float length,
+std::optional<RayHit> PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float length,
                                                 const QueryFilter& filter) const {
     auto hits = impl_->Ray(origin, direction, length, filter, false);
     if (hits.empty()) return std::nullopt;
     return hits.front();
 }
 
-std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float length,
+std::vector<RayHit> PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float length,
                                                  std::uint32_t layerMask, TriggerQuery triggers) const {
     QueryFilter filter;
     filter.layerMask = layerMask;

@@ -8,9 +8,11 @@
 // - Ray casts and overlap queries skip trigger bodies unless the call asks for them
 //   (TriggerQuery::Collide). A ray that starts inside a box, sphere or capsule does not hit
 //   it; triangle meshes are hit on their front faces only (counter-clockwise winding).
-// - Trigger overlaps are reported for every pair with at least one trigger, whatever the
-//   kinds of the two bodies: a collider that is moved by setting its pose enters triggers
-//   just as a kinematic or dynamic one does.
+// - Trigger overlaps are reported for pairs with at least one trigger that really overlap
+//   (touching is not enough) and where at least one body moves: kinematic, dynamic, or a
+//   static body whose pose has been set since it was added. Two static colliders that were
+//   never moved (a zone and the floor it stands on) never trigger each other; a collider
+//   moved by its transform enters triggers without needing a rigid body.
 // - Body ids carry a generation, so an id kept after its body was removed never names a
 //   body added later into the same slot.
 #include <cstdint>
@@ -59,6 +61,7 @@ struct ShapeDesc {
     static ShapeDesc Sphere(float radius, glm::vec3 center = glm::vec3(0.0f));
     static ShapeDesc Capsule(float radius, float height, glm::vec3 center = glm::vec3(0.0f));
     static ShapeDesc Mesh(std::shared_ptr<const TriangleMeshData> mesh);
+    friend bool operator==(const ShapeDesc&, const ShapeDesc&) = default;
 };
 
 enum class BodyKind {
@@ -83,7 +86,7 @@ struct BodyDesc {
 
 enum class TriggerQuery { Ignore, Collide };
 
-struct RaycastHit {
+struct RayHit {
     BodyId body;
     std::uint64_t user = 0;
     glm::vec3 point{0.0f};
@@ -176,13 +179,13 @@ public:
     // comes, so a handler may remove bodies (its own or others) safely.
     void DispatchTriggerEvents(const std::function<void(const TriggerEvent&)>& fn);
 
-    std::optional<RaycastHit> Raycast(const glm::vec3& origin, const glm::vec3& direction, float length,
+    std::optional<RayHit> Raycast(const glm::vec3& origin, const glm::vec3& direction, float length,
                                       std::uint32_t layerMask = kDefaultRaycastLayers,
                                       TriggerQuery triggers = TriggerQuery::Ignore) const;
-    std::optional<RaycastHit> Raycast(const glm::vec3& origin, const glm::vec3& direction, float length,
+    std::optional<RayHit> Raycast(const glm::vec3& origin, const glm::vec3& direction, float length,
                                       const QueryFilter& filter) const;
     // Every body along the ray, nearest first, one hit per body.
-    std::vector<RaycastHit> RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float length,
+    std::vector<RayHit> RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float length,
                                        std::uint32_t layerMask = kDefaultRaycastLayers,
                                        TriggerQuery triggers = TriggerQuery::Ignore) const;
     // Bodies touching or inside the sphere, in the order they were added.

@@ -1,11 +1,9 @@
 #include "platform/prefs/PlayerPrefs.h"
 
+#include "platform/prefs/PrefsService.h"
+
 namespace rs {
 
-PreferenceStore& PlayerPrefs::Store() {
-    Engine& engine = Engine::Current();
-    if (PrefsService* prefs = engine.Get<PrefsService>()) return prefs->store;
-    return engine.Add(std::make_unique<PrefsService>()).store;
-}
+PreferenceStore& PlayerPrefs::Store() { return PrefsService::Of(Engine::Current()).store; }
 
 }  // namespace rs

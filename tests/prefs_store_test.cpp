@@ -11,7 +11,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/prefs/PreferenceStore.h"
-#include "prefs_TestDir.h"
+#include "prefs_test_dir.h"
 
 namespace rs {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/prefs/DataDirectory.h"
-#include "prefs_TestDir.h"
+#include "prefs_test_dir.h"
 
 namespace rs {
 namespace {

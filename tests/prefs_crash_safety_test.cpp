@@ -15,7 +15,7 @@
 #include <unistd.h>
 
 #include "platform/prefs/PreferenceStore.h"
-#include "prefs_TestDir.h"
+#include "prefs_test_dir.h"
 
 namespace rs {
 namespace {

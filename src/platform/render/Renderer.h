@@ -1,0 +1,152 @@
+#pragma once
+// The frame API the component layer feeds. A frame is recorded between BeginFrame and EndFrame
+// (meshes, blob shadows, debug lines, then 2D/UI drawing in submission order) and executed in
+// EndFrame: sky gradient, opaque meshes, blob shadows, blended meshes back to front, debug lines,
+// world-space UI, screen UI. Recording keeps pointers to meshes: they must outlive EndFrame.
+// Captures requested during a frame replay the same recording off-screen at a scale factor.
+//
+// 2D coordinates are the viewport's pixels, origin top-left, y down.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#include "platform/render/Bitmap.h"
+#include "platform/render/Environment.h"
+#include "platform/render/FillMethod.h"
+#include "platform/render/FontCache.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/Rect.h"
+#include "platform/render/ShaderSource.h"
+#include "platform/render/TextStyle.h"
+#include "platform/render/Texture.h"
+#include "platform/render/UiBatcher.h"
+
+namespace rs {
+
+class Shader;
+class RenderTarget;
+
+struct RenderStats {
+    int drawCalls = 0;
+    int meshes = 0;
+    int triangles = 0;
+    int blobShadows = 0;
+    int lines = 0;
+    int uiQuads = 0;
+};
+
+class Renderer {
+public:
+    // Needs a current GL context; null (logged) when a built-in shader fails.
+    static std::unique_ptr<Renderer> Create(GlslDialect dialect = GlslDialect::Core330);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // --- recording ---
+    void BeginFrame(glm::ivec2 viewport);
+    // Without a camera the frame draws no sky or 3D, only the clear colour and 2D.
+    void SetCamera(const glm::mat4& view, const glm::mat4& projection);
+    void ClearCamera();
+    Environment& Env() { return env_; }
+    const Environment& Env() const { return env_; }
+
+    void DrawMesh(Mesh& mesh, const glm::mat4& model, const Material& material);
+    // A soft dark disc lying on the ground at `groundPoint`.
+    void DrawBlobShadow(glm::vec3 groundPoint, float radius, float opacity = 0.5f);
+    void DrawLine(glm::vec3 a, glm::vec3 b, glm::vec4 colour);
+
+    void DrawRect(const Rect& r, glm::vec4 colour, float cornerRadius = 0.0f);
+    void DrawImage(const Rect& r, std::shared_ptr<Texture> texture, glm::vec4 tint = glm::vec4(1.0f),
+                   float cornerRadius = 0.0f, Rect uv = {0, 0, 1, 1});
+    void DrawFillImage(const Rect& r, std::shared_ptr<Texture> texture, glm::vec4 tint, FillMethod method, float amount,
+                       FillOrigin origin = FillOrigin::Left, bool clockwise = true, float cornerRadius = 0.0f);
+    void DrawText(std::string_view text, const Rect& box, const TextStyle& style);
+    glm::vec2 MeasureText(std::string_view text, const TextStyle& style, float wrapWidth = 0.0f);
+    void PushClip(const Rect& r);
+    void PopClip();
+    void BeginWorldUi(const glm::mat4& worldFromUi);
+    void EndWorldUi();
+
+    // --- execution ---
+    // Draws the recording into the window's back buffer, then runs pending captures.
+    void EndFrame();
+    // Writes a PNG of this frame at `scale` times the viewport size, during EndFrame.
+    void RequestCapture(std::string path, int scale = 1);
+    // Captures written by the last EndFrame (paths); failed ones are logged and left out.
+    const std::vector<std::string>& LastCaptures() const { return lastCaptures_; }
+    // The back buffer after EndFrame and before the window presents it.
+    Bitmap ReadFrame() const;
+
+    const RenderStats& Stats() const { return lastStats_; }
+    glm::ivec2 Viewport() const { return viewport_; }
+    const glm::mat4& View() const { return view_; }
+    const glm::mat4& Projection() const { return projection_; }
+    FontCache& Fonts() { return fonts_; }
+
+private:
+    struct MeshItem {
+        Mesh* mesh;
+        glm::mat4 model;
+        glm::vec4 color;
+        glm::vec3 emission;
+        std::shared_ptr<Texture> texture;
+        bool flat, unlit, doubleSided;
+        float specular;
+        float viewDepth;
+    };
+    struct ShadowItem {
+        glm::vec3 point;
+        float radius, opacity;
+    };
+    struct LineVertex {
+        glm::vec3 position;
+        glm::vec4 color;
+    };
+    struct Capture {
+        std::string path;
+        int scale;
+    };
+
+    explicit Renderer(GlslDialect dialect);
+    bool Init();
+    void Execute(glm::ivec2 target, float scale, RenderStats& stats);
+    void DrawSky(RenderStats& stats);
+    void DrawMeshes(bool blended, RenderStats& stats);
+    void DrawShadows(RenderStats& stats);
+    void DrawLines(RenderStats& stats);
+    void DrawUi(glm::ivec2 target, float scale, RenderStats& stats);
+    void SetLightingUniforms(Shader& s);
+    void RunCapture(const Capture& c);
+
+    GlslDialect dialect_;
+    std::unique_ptr<Shader> lit_, sky_, shadow_, line_, ui_;
+    unsigned emptyVao_ = 0, dynVao_ = 0, dynVbo_ = 0, uiVao_ = 0, uiVbo_ = 0;
+    std::shared_ptr<Texture> white_;
+    FontCache fonts_;
+    UiBatcher uiBatcher_;
+    Environment env_;
+
+    glm::ivec2 viewport_{0};
+    bool hasCamera_ = false;
+    glm::mat4 view_{1.0f}, projection_{1.0f};
+    glm::vec3 cameraPos_{0.0f};
+    std::vector<MeshItem> meshes_;
+    std::vector<ShadowItem> shadows_;
+    std::vector<LineVertex> lines_;
+    std::vector<Capture> captures_;
+    std::vector<std::string> lastCaptures_;
+    std::vector<UiVertex> uiVertices_;
+    std::vector<UiBatch> uiBatches_;
+    RenderStats lastStats_;
+    bool inFrame_ = false;
+};
+
+}  // namespace rs

@@ -1,0 +1,56 @@
+#include "platform/render/Texture.h"
+
+#include <epoxy/gl.h>
+
+#include "platform/render/GpuContext.h"
+
+namespace rs {
+
+std::shared_ptr<Texture> Texture::Create(Bitmap pixels, TextureOptions options) {
+    if (pixels.Empty()) pixels = Bitmap(1, 1, {255, 255, 255, 255});
+    return std::shared_ptr<Texture>(new Texture(std::move(pixels), options));
+}
+
+Texture::~Texture() { Release(); }
+
+void Texture::Release() {
+    if (name_ && context_ && GpuContext::Current() == context_) glDeleteTextures(1, &name_);
+    name_ = 0;
+    context_ = nullptr;
+}
+
+void Texture::Update(Bitmap pixels) {
+    if (pixels.Empty()) pixels = Bitmap(1, 1, {255, 255, 255, 255});
+    pixels_ = std::move(pixels);
+    dirty_ = true;
+}
+
+bool Texture::Bind(int unit) {
+    void* ctx = GpuContext::Current();
+    if (!ctx) return false;
+    if (ctx != context_) {
+        // A different context cannot use (or free) the old name; upload afresh.
+        name_ = 0;
+        context_ = ctx;
+        dirty_ = true;
+    }
+    glActiveTexture(GL_TEXTURE0 + unit);
+    if (!name_) glGenTextures(1, &name_);
+    glBindTexture(GL_TEXTURE_2D, name_);
+    if (dirty_) {
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, pixels_.Width(), pixels_.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.Data());
+        GLint wrap = options_.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+        GLint mag = options_.smooth ? GL_LINEAR : GL_NEAREST;
+        GLint min = options_.mipmaps ? (options_.smooth ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST) : mag;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
+        if (options_.mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+        dirty_ = false;
+    }
+    return true;
+}
+
+}  // namespace rs

@@ -1,0 +1,83 @@
+// The real executable, driven the way tools and CI drive it.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ProcessResult {
+    int status = -1;
+    std::string out;
+};
+
+ProcessResult Execute(const std::string& args) {
+    ProcessResult run;
+    const std::string command = std::string(ROADSIDE_BINARY) + " " + args + " 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    char buffer[4096];
+    while (std::fgets(buffer, sizeof buffer, pipe)) run.out += buffer;
+    run.status = pclose(pipe);
+    return run;
+}
+
+class ExecutableTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("roadside-app-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    fs::path dir;
+};
+
+TEST_F(ExecutableTest, HeadlessRunOfThirtySecondsExitsCleanly) {
+    const ProcessResult run = Execute("--headless --seconds 30 --data-dir " + dir.string());
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(fs::exists(dir / "prefs.sqlite"));
+}
+
+TEST_F(ExecutableTest, ScriptedSessionSetsStepsReadsBackAndSurvivesAMalformedLine) {
+    const fs::path script = dir / "session.txt";
+    std::ofstream(script) << R"({"cmd":"prefs_set","key":"TotalCoins","value":565,"type":"int"})" "\n"
+                          << R"({"cmd":"step","frames":30})" "\n"
+                          << R"({"cmd":"prefs_get","key":"TotalCoins"})" "\n"
+                          << "{not json\n"
+                          << R"({"cmd":"get","path":"No/Such/Object","what":"active"})" "\n"
+                          << R"({"cmd":"quit"})" "\n";
+    const ProcessResult run = Execute("--headless --script " + script.string() + " --data-dir " + (dir / "data").string());
+    ASSERT_EQ(run.status, 0);
+    std::istringstream lines(run.out);
+    std::vector<nlohmann::json> answers;
+    for (std::string line; std::getline(lines, line);) answers.push_back(nlohmann::json::parse(line));
+    ASSERT_EQ(answers.size(), 6u) << run.out;
+    EXPECT_TRUE(answers[0]["ok"]);
+    EXPECT_EQ(answers[1]["frames"], 30);
+    EXPECT_EQ(answers[2]["value"], 565);
+    EXPECT_FALSE(answers[3]["ok"]);
+    EXPECT_TRUE(answers[3].contains("error"));
+    EXPECT_FALSE(answers[4]["ok"]);
+    EXPECT_TRUE(answers[5]["ok"]);
+
+    // The value was committed to the store on disk: a second run reads it back.
+    std::ofstream(script) << R"({"cmd":"prefs_get","key":"TotalCoins"})" "\n";
+    const ProcessResult again = Execute("--headless --script " + script.string() + " --data-dir " + (dir / "data").string());
+    EXPECT_EQ(nlohmann::json::parse(again.out)["value"], 565);
+}
+
+TEST_F(ExecutableTest, UnknownSceneIsAClearFailure) {
+    const ProcessResult run = Execute("--headless --frames 1 --scene NoSuchScene --data-dir " + dir.string());
+    EXPECT_NE(run.status, 0);
+}
+
+}  // namespace

@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/audio/ClipLibrary.h"
+#include "platform/audio/Synth.h"
+#include "platform/engine/Log.h"
+
+namespace {
+
+using rs::AudioClip;
+using rs::AudioClipPtr;
+
+constexpr double kFullScale = 32767.0;
+
+class SynthClips : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        library_ = new rs::ClipLibrary();
+        library_->RenderGameClips();
+    }
+    static void TearDownTestSuite() {
+        delete library_;
+        library_ = nullptr;
+    }
+    static rs::ClipLibrary* library_;
+};
+rs::ClipLibrary* SynthClips::library_ = nullptr;
+
+// RMS of `frames` frames of one channel starting at `first`.
+double Rms(const AudioClip& c, int channel, std::size_t first, std::size_t frames) {
+    double sum = 0;
+    for (std::size_t i = first; i < first + frames; ++i) sum += std::pow(c.Sample(i, channel), 2);
+    return std::sqrt(sum / static_cast<double>(frames));
+}
+
+struct Expect {
+    const char* name;
+    double minSeconds, maxSeconds;
+    bool loop;
+    bool steady;  // a noise bed whose loudness should not change anywhere, the seam included
+};
+
+const Expect kExpected[] = {
+    {"button_click", 0.03, 0.15, false, false},        {"special_cue", 0.4, 2.0, false, false},
+    {"coin_chime", 0.3, 1.2, false, false},            {"negative_buzz", 0.2, 0.8, false, false},
+    {"fuel_filling_loop", 1.0, 6.0, true, true},       {"fill_complete", 0.4, 2.0, false, false},
+    {"shutter", 0.8, 3.0, false, false},               {"pick_up", 0.08, 0.4, false, false},
+    {"put_back", 0.08, 0.4, false, false},             {"water_jet_loop", 1.0, 6.0, true, true},
+    {"menu_music_loop", 8.0, 16.0, true, false},       {"winning_music_loop", 8.0, 16.0, true, false},
+};
+
+TEST_F(SynthClips, LibraryHoldsEveryGameClipByName) {
+    EXPECT_EQ(library_->size(), rs::Synth::GameClipNames().size());
+    for (const Expect& e : kExpected) EXPECT_TRUE(library_->Has(e.name)) << e.name;
+
+    rs::LogCapture cap;
+    EXPECT_EQ(library_->Get("no_such_clip"), nullptr);
+    EXPECT_EQ(cap.Count(rs::LogLevel::Warning, "ClipLibrary: no clip named 'no_such_clip'"), 1);
+    EXPECT_EQ(rs::Synth::Render("no_such_clip"), nullptr);
+}
+
+TEST_F(SynthClips, LevelsAreHealthyAndNeverClip) {
+    for (const Expect& e : kExpected) {
+        SCOPED_TRACE(e.name);
+        AudioClipPtr c = library_->Get(e.name);
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(c->name(), e.name);
+        EXPECT_EQ(c->frequency(), 44100);
+        EXPECT_TRUE(c->channels() == 1 || c->channels() == 2);
+        EXPECT_GE(c->length(), e.minSeconds);
+        EXPECT_LE(c->length(), e.maxSeconds);
+        EXPECT_EQ(c->loopable(), e.loop);
+        // Peaks stay at or below -1 dBFS, yet every clip is clearly audible.
+        EXPECT_LE(c->Peak(), 0.9 * kFullScale);
+        EXPECT_GE(c->Peak(), 0.3 * kFullScale);
+        for (int ch = 0; ch < c->channels(); ++ch) {
+            double sum = 0;
+            for (std::size_t i = 0; i < c->frames(); ++i) sum += c->Sample(i, ch);
+            EXPECT_LT(std::fabs(sum / static_cast<double>(c->frames())), 0.005 * kFullScale) << "DC offset on channel " << ch;
+        }
+    }
+}
+
+TEST_F(SynthClips, OneShotsStartAndEndInSilence) {
+    for (const Expect& e : kExpected) {
+        if (e.loop) continue;
+        SCOPED_TRACE(e.name);
+        AudioClipPtr c = library_->Get(e.name);
+        for (int ch = 0; ch < c->channels(); ++ch) {
+            EXPECT_LT(std::abs(c->Sample(0, ch)), 0.01 * kFullScale);
+            EXPECT_LT(std::abs(c->Sample(c->frames() - 1, ch)), 0.005 * kFullScale);
+        }
+    }
+}
+
+TEST_F(SynthClips, LoopsJoinWithoutAClickOrALevelJump) {
+    for (const Expect& e : kExpected) {
+        if (!e.loop) continue;
+        SCOPED_TRACE(e.name);
+        AudioClipPtr c = library_->Get(e.name);
+        const std::size_t n = c->frames();
+        const std::size_t win = 2205;  // 50 ms
+        for (int ch = 0; ch < c->channels(); ++ch) {
+            // The step across the seam is no bigger than the clip's ordinary sample-to-sample motion.
+            double diffSq = 0;
+            for (std::size_t i = 1; i < n; ++i) diffSq += std::pow(c->Sample(i, ch) - c->Sample(i - 1, ch), 2);
+            const double typicalStep = std::sqrt(diffSq / static_cast<double>(n - 1));
+            const double seam = std::abs(c->Sample(n - 1, ch) - c->Sample(0, ch));
+            EXPECT_LE(seam, std::max(4.0 * typicalStep, 0.01 * kFullScale)) << "channel " << ch;
+            if (!e.steady) continue;  // music is meant to be louder on its downbeat
+            // A noise bed's loudness matches either side of the seam.
+            const double before = Rms(*c, ch, n - win, win), after = Rms(*c, ch, 0, win);
+            EXPECT_LT(std::fabs(20.0 * std::log10((after + 1) / (before + 1))), 3.0) << "channel " << ch;
+        }
+    }
+}
+
+TEST(Synth, RendersTheSameClipEveryTime) {
+    AudioClipPtr a = rs::Synth::Render("coin_chime"), b = rs::Synth::Render("coin_chime");
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(a->samples(), b->samples());
+}
+
+// Writes every clip as a WAV file for listening and level checks. Set ROADSIDE_AUDIO_DUMP
+// to a directory to keep them; otherwise they go to a temporary directory.
+TEST_F(SynthClips, DumpsWavFiles) {
+    const char* env = std::getenv("ROADSIDE_AUDIO_DUMP");
+    const std::filesystem::path dir = env ? std::filesystem::path(env)
+                                          : std::filesystem::path(::testing::TempDir()) / "roadside_clips";
+    std::filesystem::create_directories(dir);
+    for (const std::string& name : library_->Names()) {
+        AudioClipPtr c = library_->Get(name);
+        const std::filesystem::path file = dir / (name + ".wav");
+        ASSERT_TRUE(c->WriteWav(file.string()));
+        EXPECT_EQ(std::filesystem::file_size(file), 44 + c->samples().size() * 2) << name;
+        std::ifstream in(file, std::ios::binary);
+        char header[12] = {};
+        in.read(header, 12);
+        EXPECT_EQ(std::string(header, 4), "RIFF");
+        EXPECT_EQ(std::string(header + 8, 4), "WAVE");
+    }
+    if (!env) std::filesystem::remove_all(dir);
+
+    rs::LogCapture cap;
+    EXPECT_FALSE(library_->Get("button_click")->WriteWav("/nonexistent-dir/click.wav"));
+    EXPECT_EQ(cap.CountContaining(rs::LogLevel::Error, "cannot write WAV file"), 1);
+}
+
+}  // namespace
