@@ -7,10 +7,14 @@
 
 #include <CLI/CLI.hpp>
 
+#include "platform/ads/AdOptions.h"
+#include "platform/audio/Audio.h"
 #include "platform/automation/ControlSession.h"
+#include "platform/device/DeviceOptions.h"
 #include "platform/engine/Engine.h"
 #include "platform/prefs/DataDirectory.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/render/RenderModule.h"
 #include "scenes/GameBoot.h"
 
 namespace {
@@ -28,6 +32,8 @@ struct Options {
     double seconds = -1.0;
     long frames = -1;
     std::string scene;
+    int fps = 60;
+    bool vsync = true;
 };
 
 // Headless frames run on the manual clock at a fixed 1/60 s, as fast as the machine allows.
@@ -39,6 +45,20 @@ int RunHeadless(rs::Engine& engine, const Options& o) {
         if (o.frames >= 0 && frame >= o.frames) break;
         if (end >= 0.0 && engine.time().realtimeSinceStartup >= end - 1e-9) break;
         engine.StepFrames(1, kDt);
+        ++frame;
+    }
+    engine.QuitNow();
+    return 0;
+}
+
+// Windowed frames follow the system clock (or the manual one when automation drives time).
+int RunWindowed(rs::Engine& engine, const Options& o) {
+    long frame = 0;
+    while (!engine.quitRequested() && !g_stop) {
+        if (o.frames >= 0 && frame >= o.frames) break;
+        if (o.seconds >= 0.0 && engine.time().realtimeSinceStartup >= o.seconds - 1e-9) break;
+        if (engine.manualClock()) engine.StepFrames(1, 1.0 / 60.0);
+        else engine.Frame();
         ++frame;
     }
     engine.QuitNow();
@@ -58,6 +78,12 @@ int main(int argc, char** argv) {
     app.add_option("--seconds", o.seconds, "Run this many seconds, then quit through the normal quit path")->check(CLI::NonNegativeNumber);
     app.add_option("--frames", o.frames, "Run this many frames, then quit through the normal quit path")->check(CLI::NonNegativeNumber);
     app.add_option("--scene", o.scene, "Open this scene instead of the start screen");
+    app.add_option("--fps", o.fps, "Target frame rate of the window (0: no cap beyond vsync)")->check(CLI::NonNegativeNumber);
+    app.add_option("--vsync", o.vsync, "Wait for the display's refresh (on/off)");
+    rs::DeviceOptions deviceOptions;
+    rs::RegisterDeviceOptions(app, deviceOptions);
+    rs::AdOptions adOptions;
+    rs::RegisterAdOptions(app, adOptions);
     CLI11_PARSE(app, argc, argv);
 
     std::signal(SIGINT, OnSignal);
@@ -73,9 +99,16 @@ int main(int argc, char** argv) {
     auto& dataDir = engine.Add(std::make_unique<rs::DataDirectory>(o.dataDir));
     auto& prefs = engine.Add(std::make_unique<rs::PrefsService>());
     prefs.store.Open(dataDir.StorePath());
+    // Web pages open in the desktop's browser only when a person is playing.
+    rs::InstallDevice(engine, deviceOptions, !o.headless && !automated);
+    rs::InstallAds(engine, adOptions);
+    rs::Audio::Of(engine);  // renders the game's clips now rather than on the first sound
 
-    if (!o.headless) {
-        std::cerr << "no display found: run under a display server, or with --headless\n";
+    rs::WindowSettings window;
+    window.targetFrameRate = o.fps;
+    window.vsync = o.vsync;
+    if (!o.headless && !rs::RenderModule::Install(engine, window)) {
+        std::cerr << rs::Window::kNoDisplayMessage << "\n";
         return 1;
     }
 
@@ -91,5 +124,5 @@ int main(int argc, char** argv) {
         engine.QuitNow();
         return 0;
     }
-    return RunHeadless(engine, o);
+    return o.headless ? RunHeadless(engine, o) : RunWindowed(engine, o);
 }

@@ -4,8 +4,12 @@
 
 #include <cmath>
 
+#include "platform/engine/Engine.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/CharacterMotor.h"
+#include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
 
 namespace {
 
@@ -70,5 +74,32 @@ void BM_CharacterMoveAcrossTheScene(benchmark::State& state) {
     benchmark::DoNotOptimize(motor.Position());
 }
 BENCHMARK(BM_CharacterMoveAcrossTheScene)->Unit(benchmark::kMicrosecond);
+
+// The engine's physics step for a scene of 200 collider components, 20 of them kinematic
+// movers that change place every step and 10 triggers: transform sync, simulation, trigger
+// bookkeeping and dispatch.
+void BM_PhysicsModuleStep200Colliders(benchmark::State& state) {
+    rs::Engine engine{rs::EngineOptions{}};
+    rs::PhysicsSystem& physics = rs::PhysicsSystem::Of(engine);
+    std::vector<rs::GameObject*> movers;
+    for (int i = 0; i < 200; ++i) {
+        rs::GameObject* o = rs::GameObject::Create("Box");
+        o->transform().localPosition = {float(i % 20) * 2.0f, 0.5f, float(i / 20) * 2.0f};
+        auto* box = o->AddComponent<rs::BoxCollider>();
+        if (i % 20 == 0) box->isTrigger = true, box->size = glm::vec3(3.0f);
+        if (i % 10 == 5) {
+            o->AddComponent<rs::Rigidbody>()->isKinematic = true;
+            movers.push_back(o);
+        }
+    }
+    float t = 0.0f;
+    for (auto _ : state) {
+        t += 0.02f;
+        for (std::size_t i = 0; i < movers.size(); ++i)
+            movers[i]->transform().localPosition.x = float(i % 2) * 2.0f + 3.0f * std::sin(t + float(i));
+        physics.FixedStep(engine);
+    }
+}
+BENCHMARK(BM_PhysicsModuleStep200Colliders)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

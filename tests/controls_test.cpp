@@ -228,3 +228,23 @@ TEST_F(EngineTest, ProbeLogsOnlyHitsOnLayerNine) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EngineTest, SandboxPlayerWalksThroughTheDoorwayAndOpensTheDoor) {
+    ASSERT_TRUE(engine.scenes().LoadNow("Sandbox"));
+    GameObject* player = engine.scenes().activeScene().FindRoot("Player");
+    GameObject* door = engine.scenes().activeScene().FindRoot("Door");
+    ASSERT_TRUE(player && door);
+    engine.StepFrames(30, kDt);
+    EXPECT_TRUE(player->GetComponent<CharacterController>()->isGrounded());
+    EXPECT_FALSE(door->GetComponent<Animator>()->GetBool("isOpen_Obj_1"));
+
+    engine.input().SetAxisOverride("Vertical", 1.0f);  // forward, towards the door at z = -12
+    engine.StepFrames(120, kDt);
+    EXPECT_TRUE(door->GetComponent<Animator>()->GetBool("isOpen_Obj_1"));
+    EXPECT_GT(player->transform().position().y, 0.0f);
+    EXPECT_LT(player->transform().position().z, -9.0f);
+}
+
+}  // namespace

@@ -23,6 +23,8 @@ class Audio : public EngineModule {
 public:
     // The engine's service, created on first use: silent when the engine is headless.
     // Start-up should call it once so the clips are rendered before the first scene.
+    // The game's sound pauses while the window is in the background.
+    void OnFocus(Engine&, bool focused) override { PauseAll(!focused); }
     static Audio& Of(Engine& engine);
 
     explicit Audio(const AudioOptions& options = {});

@@ -19,7 +19,8 @@ float AudioSource::Gain(Audio& audio, float scale) const {
 
 bool AudioSource::CanPlay(const char* what) const {
     if (isActiveAndEnabled()) return true;
-    Log::Warning("AudioSource on '{}': cannot {} while the source is disabled or its object inactive", gameObject().name, what);
+    Log::Warning("AudioSource{} on '{}': cannot {} while the source is disabled or its object inactive",
+                 name.empty() ? "" : " " + name, gameObject().name, what);
     return false;
 }
 
@@ -67,7 +68,8 @@ void AudioSource::UnPause() {
 
 void AudioSource::PlayOneShot(AudioClipPtr shot, float volumeScale) {
     if (!shot) {
-        Log::Warning("AudioSource on '{}': PlayOneShot was called without a clip", gameObject().name);
+        Log::Warning("AudioSource{} on '{}': PlayOneShot was called without a clip", name.empty() ? "" : " " + name,
+                     gameObject().name);
         return;
     }
     if (!CanPlay("play a one-shot")) return;

@@ -16,6 +16,7 @@ class Audio;
 
 class AudioSource : public Component {
 public:
+    std::string name;  // a label for log lines and tools; the object keeps its own name
     AudioClipPtr clip;
     bool loop = false;
     float volume = 1.0f;  // 0..1

@@ -130,15 +130,19 @@ int Engine::AdvanceSeconds(double seconds, double dt) {
 }
 
 void Engine::CollectActive(std::vector<Component*>& out) {
-    out.clear();
-    VisitObjects(false, [&](GameObject& o) {
-        const auto& comps = o.components();
-        for (std::size_t i = 1; i < comps.size(); ++i) {  // 0 is the Transform
-            Component* c = comps[i].get();
-            if (c->enabled_ && c->awoken_ && !c->destroyPending_) out.push_back(c);
-        }
-        return true;
-    });
+    if (cachedVersion_ != hierarchyVersion_) {
+        activeCache_.clear();
+        VisitObjects(false, [&](GameObject& o) {
+            const auto& comps = o.components();
+            for (std::size_t i = 1; i < comps.size(); ++i) {  // 0 is the Transform
+                Component* c = comps[i].get();
+                if (c->enabled_ && c->awoken_ && !c->destroyPending_) activeCache_.push_back(c);
+            }
+            return true;
+        });
+        cachedVersion_ = hierarchyVersion_;
+    }
+    out = activeCache_;
 }
 
 void Engine::RunFixedSteps() {
@@ -229,11 +233,13 @@ void Engine::SetFocused(bool focused) {
     std::vector<Component*> active;
     CollectActive(active);
     for (Component* c : active) Hook([c, focused] { c->OnApplicationFocus(focused); }, "OnApplicationFocus");
+    ForEachModule([&](EngineModule& mod) { mod.OnFocus(*this, focused); });
 }
 
 // --- objects --------------------------------------------------------------------------------
 
 GameObject* Engine::CreateObject(const std::string& name, GameObject* parent) {
+    TouchHierarchy();
     auto owned = std::make_unique<GameObject>(name);
     GameObject* obj = owned.get();
     if (parent) {
@@ -256,6 +262,7 @@ void Engine::Destroy(GameObject* object, float delay) {
         return;
     }
     if (object->destroyPending_) return;
+    TouchHierarchy();
     object->destroyPending_ = true;
     destroyQueue_.emplace_back(object);
 }
@@ -266,6 +273,7 @@ void Engine::Destroy(Component* component) {
         Log::Warning("Can't destroy the Transform of '{}'; destroy the object instead", component->gameObject().name);
         return;
     }
+    TouchHierarchy();
     component->destroyPending_ = true;
     componentDestroyQueue_.emplace_back(component);
 }
@@ -286,6 +294,7 @@ void Engine::FlushDestroyQueue() {
 
 void Engine::DestroyImmediate(GameObject* object) {
     if (!object || !object->IsAlive()) return;
+    TouchHierarchy();
     DestroyTree(*object);
     std::unique_ptr<GameObject> owned = object->Detach();
     owned.reset();
@@ -312,6 +321,7 @@ void Engine::DestroyTree(GameObject& o) {
 }
 
 void Engine::DestroyComponentNow(Component& c) {
+    TouchHierarchy();
     if (c.enableCalled_) {
         c.enableCalled_ = false;
         Hook([&c] { c.OnDisable(); }, "OnDisable");
@@ -360,6 +370,7 @@ void Engine::EndBuild() {
 }
 
 void Engine::Wake(Component& c) {
+    TouchHierarchy();
     if (!c.awoken_) {
         c.awoken_ = true;
         Hook([&c] { c.Awake(); }, "Awake");
@@ -371,6 +382,7 @@ void Engine::Wake(Component& c) {
 }
 
 void Engine::OnComponentAttached(Component& c) {
+    TouchHierarchy();
     if (building()) {
         c.awaitingBatch_ = true;
         awaitingWake_.emplace_back(&c);
@@ -380,6 +392,7 @@ void Engine::OnComponentAttached(Component& c) {
 }
 
 void Engine::OnActivationChanged(GameObject& object, bool nowActive) {
+    TouchHierarchy();
     std::vector<Component*> comps;
     for (auto& c : object.components_) comps.push_back(c.get());
     for (Component* c : comps) {
@@ -401,6 +414,7 @@ void Engine::OnActivationChanged(GameObject& object, bool nowActive) {
 }
 
 void Engine::OnComponentEnabledChanged(Component& c) {
+    TouchHierarchy();
     if (c.awaitingBatch_ || !c.gameObject_->activeInHierarchy()) return;
     if (c.enabled_) {
         Wake(c);

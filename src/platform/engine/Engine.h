@@ -40,6 +40,7 @@ public:
     virtual void OnSceneLoaded(Engine&, Scene&) {}
     virtual void OnQuit(Engine&) {}
     virtual void OnPause(Engine&, bool /*paused*/) {}
+    virtual void OnFocus(Engine&, bool /*focused*/) {}
 };
 
 struct EngineOptions {
@@ -144,6 +145,9 @@ public:
     void OnActivationChanged(GameObject& object, bool nowActive);
     void OnComponentEnabledChanged(Component& c);
     void NotifySceneLoaded(Scene& scene);
+    // Anything that may change which components run (activation, creation, destruction,
+    // parenting, enabling) calls this; the per-frame list is rebuilt only after a change.
+    void TouchHierarchy() { ++hierarchyVersion_; }
 
 private:
     void ForEachModule(const std::function<void(EngineModule&)>& fn);
@@ -184,6 +188,9 @@ private:
     };
     std::vector<TimedDestroy> timedDestroys_;
     std::vector<Component*> scratch_;
+    std::vector<Component*> activeCache_;
+    std::uint64_t hierarchyVersion_ = 1;
+    std::uint64_t cachedVersion_ = 0;
     bool quitPending_ = false;
     bool quit_ = false;
     bool paused_ = false;

@@ -42,6 +42,7 @@ bool GameObject::activeInHierarchy() const {
 
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
+    Engine::Current().TouchHierarchy();
     const bool parentActive = !parent_ || parent_->activeInHierarchy();
     activeSelf_ = active;
     if (parentActive) Engine::Current().OnActivationChanged(*this, active);
@@ -106,6 +107,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
 
     std::unique_ptr<GameObject> self = Detach();
     if (!self) return;
+    Engine::Current().TouchHierarchy();
     if (parent) {
         parent_ = parent;
         SetSceneRecursive(parent->scene_);

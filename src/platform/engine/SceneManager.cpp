@@ -65,6 +65,7 @@ bool SceneManager::LoadNow(const std::string& name) {
 }
 
 Scene& SceneManager::CreateScene(const std::string& name) {
+    engine_.TouchHierarchy();
     scenes_.push_back(std::make_unique<Scene>(name));
     active_ = scenes_.back().get();
     return *active_;
@@ -97,6 +98,7 @@ void SceneManager::DontDestroyOnLoad(GameObject& object) {
     if (root->scene() == persistent_.get()) return;
     std::unique_ptr<GameObject> owned = root->Detach();
     if (!owned) return;
+    engine_.TouchHierarchy();
     root->SetSceneRecursive(persistent_.get());
     persistent_->roots_.push_back(std::move(owned));
 }
@@ -127,6 +129,7 @@ void SceneManager::TearDown(Scene& scene) {
 }
 
 void SceneManager::Replace(const std::string& name) {
+    engine_.TouchHierarchy();
     // The new scene opens first, so anything created while the old ones tear down lands in it.
     std::vector<std::unique_ptr<Scene>> old;
     old.swap(scenes_);

@@ -370,24 +370,37 @@ void Renderer::EndFrame() {
 
 Bitmap Renderer::ReadFrame() const { return RenderTarget::ReadDefault(viewport_); }
 
-void Renderer::RunCapture(const Capture& c) {
+int Renderer::FitScale(int scale) const {
     int limit = RenderTarget::MaxSize();
-    int scale = c.scale;
-    while (scale > 1 && (viewport_.x * scale > limit || viewport_.y * scale > limit)) --scale;
-    if (scale != c.scale) Log::Warning("screenshot: {}x scale exceeds the driver's {} px limit; using {}x", c.scale, limit, scale);
+    int fitted = std::clamp(scale, 1, 16);
+    while (fitted > 1 && (viewport_.x * fitted > limit || viewport_.y * fitted > limit)) --fitted;
+    if (fitted != scale) Log::Warning("screenshot: {}x scale exceeds the driver's {} px limit; using {}x", scale, limit, fitted);
+    return fitted;
+}
+
+Bitmap Renderer::RenderOffscreen(int requested) {
+    int scale = FitScale(requested);
     glm::ivec2 size = viewport_ * scale;
     // Supersampled captures need no multisampling of their own.
     auto target = RenderTarget::Create(size, scale == 1 ? 4 : 0);
     if (!target) {
-        Log::Error("screenshot: cannot make a {}x{} off-screen target for '{}'", size.x, size.y, c.path);
-        return;
+        Log::Error("screenshot: cannot make a {}x{} off-screen target", size.x, size.y);
+        return {};
     }
     target->Bind();
     RenderStats ignored;
     Execute(size, static_cast<float>(scale), ignored);
     Bitmap pixels = target->Read();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, viewport_.x, viewport_.y);
+    return pixels;
+}
+
+void Renderer::RunCapture(const Capture& c) {
+    Bitmap pixels = RenderOffscreen(c.scale);
+    if (pixels.Empty()) return;
     if (pixels.SavePng(c.path)) {
-        Log::Info("screenshot: saved {} ({}x{})", c.path, size.x, size.y);
+        Log::Info("screenshot: saved {} ({}x{})", c.path, pixels.Width(), pixels.Height());
         lastCaptures_.push_back(c.path);
     }
 }

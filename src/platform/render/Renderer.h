@@ -84,6 +84,9 @@ public:
     const std::vector<std::string>& LastCaptures() const { return lastCaptures_; }
     // The back buffer after EndFrame and before the window presents it.
     Bitmap ReadFrame() const;
+    // Executes the recording so far off-screen at `scale` times the viewport and returns the
+    // pixels (empty, logged, when the target cannot be made). The recording stays open.
+    Bitmap RenderOffscreen(int scale);
 
     const RenderStats& Stats() const { return lastStats_; }
     glm::ivec2 Viewport() const { return viewport_; }
@@ -125,6 +128,7 @@ private:
     void DrawUi(glm::ivec2 target, float scale, RenderStats& stats);
     void SetLightingUniforms(Shader& s);
     void RunCapture(const Capture& c);
+    int FitScale(int scale) const;
 
     GlslDialect dialect_;
     std::unique_ptr<Shader> lit_, sky_, shadow_, line_, ui_;

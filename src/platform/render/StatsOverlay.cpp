@@ -10,6 +10,11 @@ void StatsOverlay::Tick(float dt) {
     if (!std::isfinite(dt) || dt < 0) return;
     accumulated_ += dt;
     ++frames_;
+    // Until the first half-second average, show the latest frame so the panel never reads 0.
+    if (fps_ == 0.0f && dt > 0.0f) {
+        fps_ = 1.0f / dt;
+        frameMs_ = dt * 1000.0f;
+    }
     if (accumulated_ >= 0.5f) {
         fps_ = frames_ / accumulated_;
         frameMs_ = accumulated_ * 1000.0f / frames_;

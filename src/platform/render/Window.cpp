@@ -96,7 +96,7 @@ bool Window::IsFullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WI
 
 void Window::SetVsync(bool on) {
     if (SDL_GL_SetSwapInterval(on ? 1 : 0) != 0) {
-        Log::Warning("window: cannot turn vsync {}: {}", on ? "on" : "off", SDL_GetError());
+        Log::Info("window: vsync cannot be turned {} here: {}", on ? "on" : "off", SDL_GetError());
         vsync_ = SDL_GL_GetSwapInterval() != 0;
         return;
     }

@@ -1,0 +1,9 @@
+#include "audio/AudioClipsSource.h"
+
+void AudioClipsSource::Awake() {
+    if (!Instance) {
+        Instance = this;
+    } else {
+        DontDestroyOnLoad(gameObject());
+    }
+}

@@ -1,0 +1,47 @@
+#pragma once
+// The window's part of the frame: pumps SDL events into Input at step 1 (F11 fullscreen,
+// F3 stats, F12 screenshot), and at step 7 draws the active camera's view (meshes, blob
+// shadows, the sun from the first Light) and then the UI. Installs the screen-capture service
+// that screenshots go through.
+#include <memory>
+#include <string>
+
+#include "platform/engine/Engine.h"
+#include "platform/input/SdlEventPump.h"
+#include "platform/render/Environment.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/StatsOverlay.h"
+#include "platform/render/Window.h"
+
+namespace rs {
+
+class RenderModule : public EngineModule {
+public:
+    // Opens the window and renderer and adds the module (and the UI system) to the engine.
+    // Null when there is no display; the caller prints Window::kNoDisplayMessage and exits.
+    static RenderModule* Install(Engine& engine, const WindowSettings& settings);
+
+    void PollEvents(Engine& engine) override;
+    void Render(Engine& engine) override;
+
+    // Draws the current scene off-screen at `scale` times the window and writes a PNG.
+    bool CapturePng(Engine& engine, const std::string& path, int scale, std::string* error);
+
+    Window& window() { return *window_; }
+    Renderer& renderer() { return *renderer_; }
+    StatsOverlay& stats() { return stats_; }
+    // Sky, fog and ambient for every frame; a Light in the scene replaces the sun.
+    Environment& environment() { return environment_; }
+
+private:
+    RenderModule(std::unique_ptr<Window> window, std::unique_ptr<Renderer> renderer);
+    void Record(Engine& engine);
+
+    std::unique_ptr<Window> window_;  // first: the GL context outlives the renderer
+    std::unique_ptr<Renderer> renderer_;
+    SdlEventPump pump_;
+    StatsOverlay stats_;
+    Environment environment_;
+};
+
+}  // namespace rs

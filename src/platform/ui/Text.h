@@ -1,0 +1,30 @@
+#pragma once
+// A label: DejaVu Sans (or Bold) at a size in canvas units, aligned in its rectangle,
+// wrapped at its width unless told not to.
+#include <string>
+
+#include "platform/render/TextStyle.h"
+#include "platform/ui/Graphic.h"
+
+namespace rs {
+
+enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+
+class Text : public Graphic {
+public:
+    Text() { raycastTarget = false; }
+
+    std::string text;
+    float fontSize = 36.0f;
+    bool bold = false;
+    TextAnchor alignment = TextAnchor::MiddleCenter;
+    bool wrap = true;
+    float lineSpacing = 1.0f;
+    glm::vec4 shadowColor{0.0f};  // alpha 0 = none
+    glm::vec2 shadowOffset{0.0f, -2.0f};  // canvas units, y up
+
+    TextStyle StyleAt(float unit) const;
+    void Draw(Renderer& r, const Rect& box, float unit, glm::vec4 tint) override;
+};
+
+}  // namespace rs

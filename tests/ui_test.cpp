@@ -1,0 +1,210 @@
+// The UI kit without a window: layout across screen shapes, pointer routing, button events,
+// sliders and scrolling grids.
+#include <string>
+#include <vector>
+
+#include "engine_test_support.h"
+#include "platform/ui/UiFactory.h"
+#include "platform/ui/UiSystem.h"
+
+namespace rs::testing {
+namespace {
+
+class UiTest : public EngineTest {
+protected:
+    void SetUp() override {
+        UiSystem::Of(engine);
+        SetScreen({1920, 1080});
+        canvas = UiFactory::CreateCanvas("Canvas");
+    }
+    void SetScreen(glm::vec2 s) { engine.input().screenSize = s; }
+    void Frame() { engine.StepFrames(1); }
+    void Pointer(PointerEvent::Type type, glm::vec2 p, int id = 0) {
+        engine.input().AddPointerEvent({type, id, p});
+        Frame();
+    }
+    void Tap(glm::vec2 p) {
+        Pointer(PointerEvent::Type::Down, p);
+        Pointer(PointerEvent::Type::Up, p);
+    }
+    // Logs "<name>.press" etc. into the journal.
+    void Watch(Button* b, const std::string& name) {
+        b->onPress.push_back([this, name] { journal.push_back(name + ".press"); });
+        b->onRelease.push_back([this, name] { journal.push_back(name + ".release"); });
+        b->onClick.push_back([this, name] { journal.push_back(name + ".click"); });
+    }
+    GameObject& Root() { return canvas->gameObject(); }
+
+    Canvas* canvas = nullptr;
+};
+
+void ExpectRect(const Rect& got, const Rect& want) {
+    EXPECT_NEAR(got.x, want.x, 0.01f);
+    EXPECT_NEAR(got.y, want.y, 0.01f);
+    EXPECT_NEAR(got.w, want.w, 0.01f);
+    EXPECT_NEAR(got.h, want.h, 0.01f);
+}
+
+TEST_F(UiTest, AnchorsHoldAcrossScreenShapes) {
+    RectTransform* corner = UiFactory::CreateRect("Corner", Root(), {1, 1}, {-20, -20}, {200, 100});
+    RectTransform* inner = UiFactory::CreateRect("Inner", corner->gameObject(), {0, 0}, {5, 5}, {50, 40});
+    RectTransform* centre = UiFactory::CreateRect("Centre", Root(), {0.5f, 0.5f}, {0, 0}, {300, 200});
+    RectTransform* panel = UiFactory::CreateRect("Panel", Root(), {0, 0}, {0, 0}, {0, 0});
+    panel->anchorMax = {1, 1};
+    panel->SetOffsets({10, 10}, {-10, -10});
+    RectTransform* bar = UiFactory::CreateRect("Bar", Root(), {0, 0}, {0, 0}, {0, 80});
+    bar->anchorMax = {1, 0};
+    bar->pivot = {0.5f, 0};
+    RectTransform* pulsing = UiFactory::CreateRect("Pulsing", Root(), {0, 0.5f}, {100, 0}, {100, 50});
+    pulsing->pivot = {0.5f, 0.5f};
+    pulsing->transform().localScale = glm::vec3(2.0f);
+
+    for (glm::vec2 screen : {glm::vec2{1920, 1080}, glm::vec2{1280, 720}, glm::vec2{1024, 768}, glm::vec2{2560, 1080}}) {
+        SCOPED_TRACE(std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y)));
+        SetScreen(screen);
+        Frame();
+        const float s = screen.y / 1080.0f;  // the canvas matches height
+        const float W = screen.x, H = screen.y;
+        EXPECT_FLOAT_EQ(canvas->ScaleFactor(screen), s);
+        ExpectRect(corner->screenRect(), {W - 220 * s, H - 120 * s, 200 * s, 100 * s});
+        ExpectRect(inner->screenRect(), {W - 215 * s, H - 115 * s, 50 * s, 40 * s});
+        ExpectRect(centre->screenRect(), {W / 2 - 150 * s, H / 2 - 100 * s, 300 * s, 200 * s});
+        ExpectRect(panel->screenRect(), {10 * s, 10 * s, W - 20 * s, H - 20 * s});
+        ExpectRect(bar->screenRect(), {0, 0, W, 80 * s});
+        ExpectRect(pulsing->screenRect(), {0, H / 2 - 50 * s, 200 * s, 100 * s});  // doubled about its pivot at x = 100
+    }
+}
+
+TEST_F(UiTest, MatchWidthKeepsTheWidthInstead) {
+    canvas->matchWidthOrHeight = 0.0f;
+    RectTransform* corner = UiFactory::CreateRect("Corner", Root(), {1, 1}, {-20, -20}, {200, 100});
+    SetScreen({2560, 1080});
+    Frame();
+    const float s = 2560.0f / 1920.0f;
+    ExpectRect(corner->screenRect(), {2560 - 220 * s, 1080 - 120 * s, 200 * s, 100 * s});
+}
+
+TEST_F(UiTest, TopmostTargetTakesThePress) {
+    Button* below = UiFactory::CreateButton("Below", Root(), "Below", {0.5f, 0.5f}, {0, 0}, {400, 200}, glm::vec4(1));
+    Button* above = UiFactory::CreateButton("Above", Root(), "Above", {0.5f, 0.5f}, {100, 0}, {400, 200}, glm::vec4(1));
+    Watch(below, "below");
+    Watch(above, "above");
+    Frame();
+    Tap({960 + 150, 540});  // where both overlap
+    Tap({960 - 180, 540});  // only the lower one
+    EXPECT_EQ(journal, (std::vector<std::string>{"above.press", "above.release", "above.click", "below.press",
+                                                 "below.release", "below.click"}));
+
+    // A canvas sorted higher wins over hierarchy order, and its plain panel absorbs the press.
+    journal.clear();
+    Canvas* dialog = UiFactory::CreateCanvas("Dialog");
+    dialog->sortingOrder = 5;
+    canvas->sortingOrder = 10;
+    UiFactory::CreatePanel("Backdrop", dialog->gameObject(), {0.5f, 0.5f}, {0, 0}, {1920, 1080}, {0, 0, 0, 0.5f});
+    Frame();
+    Tap({960 + 150, 540});
+    EXPECT_EQ(journal, (std::vector<std::string>{"above.press", "above.release", "above.click"}));
+    journal.clear();
+    dialog->sortingOrder = 20;
+    Frame();
+    Tap({960 + 150, 540});
+    EXPECT_TRUE(journal.empty()) << "the dialog's backdrop blocks the buttons behind it";
+}
+
+TEST_F(UiTest, NonInteractableButtonIgnoresEverythingAndDims) {
+    Button* b = UiFactory::CreateButton("Buy", Root(), "Buy", {0.5f, 0.5f}, {0, 0}, {400, 200}, glm::vec4(1));
+    Watch(b, "buy");
+    b->interactable = false;
+    Frame();
+    Tap({960, 540});
+    EXPECT_FALSE(b->Press());
+    EXPECT_FALSE(b->Click());
+    b->Release(true);
+    EXPECT_TRUE(journal.empty());
+    EXPECT_EQ(b->Tint(), b->disabledTint);
+    EXPECT_LT(b->disabledTint.a, 1.0f);
+
+    b->interactable = true;
+    Frame();
+    Tap({960, 540});
+    EXPECT_EQ(journal, (std::vector<std::string>{"buy.press", "buy.release", "buy.click"}));
+}
+
+TEST_F(UiTest, PressReleaseClickOrderAndReleaseOutside) {
+    Button* b = UiFactory::CreateButton("Fill", Root(), "Fill", {0.5f, 0.5f}, {0, 0}, {400, 200}, glm::vec4(1));
+    Watch(b, "fill");
+    int held = 0;
+    b->onHold.push_back([&] { ++held; });
+    Frame();
+    Pointer(PointerEvent::Type::Down, {960, 540}, 3);
+    EXPECT_EQ(journal, std::vector<std::string>{"fill.press"});
+    EXPECT_TRUE(b->isHeld());
+    engine.StepFrames(4);
+    EXPECT_GE(held, 4) << "a held button fires onHold every frame";
+    Pointer(PointerEvent::Type::Move, {100, 100}, 3);
+    Pointer(PointerEvent::Type::Up, {100, 100}, 3);
+    EXPECT_EQ(journal, (std::vector<std::string>{"fill.press", "fill.release"})) << "no click when released outside";
+
+    // Losing interactability mid-hold ends the hold with a release but no click.
+    journal.clear();
+    Pointer(PointerEvent::Type::Down, {960, 540}, 4);
+    b->interactable = false;
+    Frame();
+    Pointer(PointerEvent::Type::Up, {960, 540}, 4);
+    EXPECT_EQ(journal, (std::vector<std::string>{"fill.press", "fill.release"}));
+}
+
+TEST_F(UiTest, SliderFollowsTheFinger) {
+    Slider* s = UiFactory::CreateSlider("Volume", Root(), {0.5f, 0.5f}, {0, 0}, {1000, 80}, glm::vec4(1));
+    s->minValue = 0;
+    s->maxValue = 10;
+    std::vector<float> changes;
+    s->onValueChanged.push_back([&](float v) { changes.push_back(v); });
+    Frame();
+    Pointer(PointerEvent::Type::Down, {960 - 500 + 250, 540});
+    EXPECT_NEAR(s->value(), 2.5f, 1e-3f);
+    Pointer(PointerEvent::Type::Move, {5000, 900});
+    EXPECT_FLOAT_EQ(s->value(), 10.0f) << "clamped at the end";
+    Pointer(PointerEvent::Type::Up, {5000, 900});
+    EXPECT_EQ(changes.size(), 2u);
+    EXPECT_FLOAT_EQ(s->fillRect->anchorMax.x, 1.0f);
+
+    s->wholeNumbers = true;
+    s->SetValue(3.4f);
+    EXPECT_FLOAT_EQ(s->value(), 3.0f);
+    s->SetValue(std::nanf(""));
+    EXPECT_FLOAT_EQ(s->value(), 0.0f) << "a bad value falls back to the minimum";
+}
+
+TEST_F(UiTest, ScrollGridScrollsAndDragCancelsThePress) {
+    ScrollGrid* grid = UiFactory::CreateScrollGrid("Shop", Root(), {0.5f, 0.5f}, {0, 0}, {800, 600}, {300, 200});
+    grid->columns = 2;
+    std::vector<Button*> items;
+    for (int i = 0; i < 9; ++i) {
+        items.push_back(UiFactory::CreateButton("Item", grid->content->gameObject(), std::to_string(i), {0, 1}, {0, 0}, {10, 10}, glm::vec4(1)));
+        Watch(items.back(), "item" + std::to_string(i));
+    }
+    Frame();
+    // 5 rows of 200 with 24 between and 24 padding above and below, in a 600-high viewport.
+    EXPECT_FLOAT_EQ(grid->maxScroll(), 24 + 5 * 200 + 4 * 24 + 24 - 600.0f);
+    const Rect first = items[0]->GetComponent<RectTransform>()->screenRect();
+    EXPECT_NEAR(first.y + first.h, 540 + 300 - 24, 0.01f) << "first row at the top";
+
+    glm::vec2 onFirst = first.Center();
+    Pointer(PointerEvent::Type::Down, onFirst);
+    Pointer(PointerEvent::Type::Move, onFirst + glm::vec2(0, 150));
+    Pointer(PointerEvent::Type::Up, onFirst + glm::vec2(0, 150));
+    EXPECT_EQ(journal, (std::vector<std::string>{"item0.press", "item0.release"})) << "a drag is not a click";
+    EXPECT_NEAR(grid->scrollPosition(), 150.0f, 0.01f);
+
+    grid->ScrollTo(1e6f);
+    EXPECT_FLOAT_EQ(grid->scrollPosition(), grid->maxScroll());
+    Frame();
+    // Items scrolled out of the viewport cannot be pressed through the clip.
+    journal.clear();
+    Tap({first.Center().x, 540 + 300 + 50});
+    EXPECT_TRUE(journal.empty());
+}
+
+}  // namespace
+}  // namespace rs::testing
