@@ -87,7 +87,7 @@ TEST_F(HudTest, TwoPromptsMakeTwoDialogsAndOnlyTheirButtonsRestoreTheSpeed) {
     EXPECT_FLOAT_EQ(engine.time().timeScale, 0.001f) << "nothing but a button restores it";
 
     Ref<GameObject> first = dialogs[0], second = dialogs[1];
-    ASSERT_TRUE(FindButton(*second, "Card/RateUsNoPressed")->Click());
+    ASSERT_TRUE(FindButton(*second, "RateUsNoPressed")->Click());
     engine.StepFrames(1);
     EXPECT_FALSE(second);
     EXPECT_TRUE(first) << "No removes only its own dialog";
@@ -95,7 +95,7 @@ TEST_F(HudTest, TwoPromptsMakeTwoDialogsAndOnlyTheirButtonsRestoreTheSpeed) {
 
     rs::Device& device = rs::Device::Current();
     const std::size_t opened = device.openedUrls().size();
-    ASSERT_TRUE(FindButton(*first, "Card/RateUsYesPressed")->Click());
+    ASSERT_TRUE(FindButton(*first, "RateUsYesPressed")->Click());
     engine.StepFrames(1);
     EXPECT_TRUE(first) << "Yes leaves the dialog up";
     EXPECT_EQ(PlayerPrefs::GetInt("Rated"), 1);
@@ -114,10 +114,8 @@ TEST_F(HudTest, DialogsCloseWithTheirButtonsAndToastsCloseThemselves) {
                                           ui().ItemNotAvailablePanel, ui().Objective}) {
         SCOPED_TRACE(dialog->name);
         dialog->SetActive(true);
-        rs::Button* close = nullptr;
-        for (rs::Button* b : dialog->GetComponentsInChildren<rs::Button>())
-            if (b->gameObject().name == "Hide") close = b;
-        ASSERT_NE(close, nullptr) << "a close button named after the operation it calls";
+        rs::Button* close = FindButton(*dialog, "Hide");
+        ASSERT_NE(close, nullptr) << "a close button named after the operation it calls, right under the dialog";
         ASSERT_TRUE(close->Click());
         EXPECT_FALSE(dialog->activeSelf());
     }
