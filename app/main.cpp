@@ -10,6 +10,7 @@
 #include "platform/ads/AdOptions.h"
 #include "platform/audio/Audio.h"
 #include "platform/automation/ControlSession.h"
+#include "platform/automation/PlatformCommands.h"
 #include "platform/device/DeviceOptions.h"
 #include "platform/engine/Engine.h"
 #include "platform/prefs/DataDirectory.h"
@@ -114,6 +115,7 @@ int main(int argc, char** argv) {
 
     if (!GameBoot::Open(engine, o.scene)) return 2;
     if (automated) {
+        rs::InstallPlatformCommands();
         // Time advances only when a command says so; the session ends at `quit` or end of input.
         if (o.control) {
             rs::RunControlLoop(engine, std::cin, std::cout);

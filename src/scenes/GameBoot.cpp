@@ -2,6 +2,7 @@
 
 #include "core/GameManager.h"
 #include "core/PersistentDataManager.h"
+#include "scenes/AdObjects.h"
 
 std::string GameBoot::FirstScene() {
     for (const char* name : {"Start", "GamePlay", "Sandbox"})
@@ -14,6 +15,7 @@ void GameBoot::CreateSurvivors() {
     engine.BeginBuild();
     if (!GameManager::Instance) GameObject::Create("GameManager")->AddComponent<GameManager>();
     if (!PersistentDataManager::instance) GameObject::Create("PersistentDataManager")->AddComponent<PersistentDataManager>();
+    AdObjects::Create(/*withConsentCheck=*/false);
     engine.EndBuild();
 }
 
