@@ -1,0 +1,68 @@
+#pragma once
+// The on-screen movement stick: a round base at a fixed place on the screen and a handle that
+// follows the pressing finger. Its values are in [-1, 1] per axis and stay inside the unit
+// circle. While no pointer holds it, the engine's "Horizontal"/"Vertical" axes (keys, the
+// gamepad's left stick, the control protocol's `input`) drive it instead, so a walker reading
+// the joystick walks from any device. A disabled joystick reads only its stored pointer input,
+// which disabling clears: a stick hidden while held, or hidden with a key down, moves nothing.
+//
+// Geometry is in screen pixels (origin bottom-left) derived from the screen size, so the base
+// keeps its place and size on any window; the handle's anchored position is its offset from
+// the base's centre in pixels. Pointers reach it through OnPointerDown/OnDrag/OnPointerUp
+// (a PointerArea routes them until the UI kit does).
+#include <glm/glm.hpp>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Input.h"
+
+namespace rs {
+
+enum class AxisOptions { Both, Horizontal, Vertical };
+
+class FixedJoystick : public Component {
+public:
+    static constexpr int kNoPointer = -1000;
+
+    float handleRange = 1.0f;  // how far the handle travels, as a fraction of the base radius
+    float deadZone = 0.0f;     // deflections up to this magnitude read as zero
+    AxisOptions axisOptions = AxisOptions::Both;
+    bool snapX = false;        // Horizontal() reads -1, 0 or 1 (by the deflection's direction)
+    bool snapY = false;
+    bool followDeviceAxes = true;
+    glm::vec2 baseAnchor{0.16f, 0.26f};  // the base's centre, as fractions of the screen
+    float baseRadiusFraction = 0.12f;    // the base's radius, as a fraction of the screen height
+
+    float Horizontal() const;
+    float Vertical() const;
+    glm::vec2 Direction() const { return {Horizontal(), Vertical()}; }
+
+    // The pointer-driven input (before snapping); zero while not held.
+    glm::vec2 storedInput() const { return input_; }
+    glm::vec2 handleAnchoredPosition() const { return handle_; }
+    bool held() const { return pointer_ != kNoPointer; }
+    int pointerId() const { return pointer_; }
+    glm::vec2 BaseCenter() const;  // screen pixels
+    float BaseRadius() const;      // pixels
+
+    // Pointer handlers: a press takes the joystick (one pointer at a time) and drags it at once.
+    void OnPointerDown(const PointerEvent& e);
+    void OnDrag(const PointerEvent& e);
+    void OnPointerUp(const PointerEvent& e);
+    // Stored input and handle back to the centre.
+    void Reset();
+
+    void Update() override;
+    void OnDisable() override;
+
+private:
+    glm::vec2 Current() const;
+    glm::vec2 Shape(glm::vec2 raw) const;  // axis options, dead zone, unit circle
+    float Snap(float value, AxisOptions axis, glm::vec2 whole) const;
+    glm::vec2 ScreenSize() const;
+
+    glm::vec2 input_{0.0f};
+    glm::vec2 handle_{0.0f};
+    int pointer_ = kNoPointer;
+};
+
+}  // namespace rs
