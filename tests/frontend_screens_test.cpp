@@ -5,6 +5,8 @@
 #include "frontend/MainMenueHandler.h"
 #include "frontend/MenuNavigator.h"
 #include "platform/automation/ObjectPath.h"
+#include "platform/device/Device.h"
+#include "platform/prefs/PlayerPrefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/FillImage.h"
 #include "platform/ui/Text.h"
@@ -152,6 +154,33 @@ TEST_F(FrontendScreensTest, GamepadStickAndButtonsDriveTheMenuToo) {
     engine.input().SetGamepadButton("a", false);
     engine.StepFrames(1);
     EXPECT_TRUE(Active("//SettingPanal"));
+}
+
+TEST_F(FrontendScreensTest, RateUsYesOpensTheStoreAndTheDialogStaysUntilNo) {
+    rs::PlayerPrefs::SetInt("MainmenuRateusCount", 2);
+    OpenMenu();
+    Ref<GameObject> dialog = Find("Rateusdialogue");
+    ASSERT_TRUE(dialog) << "the third opening shows the prompt at the top of the scene";
+    EXPECT_FLOAT_EQ(engine.time().timeScale, 0.001f);
+
+    rs::Device& device = rs::Device::Current();
+    const std::size_t opened = device.openedUrls().size();
+    Click("Rateusdialogue/RateUsYesPressed");
+    EXPECT_FLOAT_EQ(engine.time().timeScale, 1.0f);
+    ASSERT_EQ(device.openedUrls().size(), opened + 1);
+    EXPECT_EQ(device.openedUrls().back(), device.StoreListingUrl());
+    EXPECT_EQ(rs::PlayerPrefs::GetInt("Rated"), 1);
+    engine.StepFrames(5);
+    EXPECT_TRUE(dialog) << "Yes leaves the dialog up";
+
+    // Over the menu, the dialog takes the keys: Escape is its No.
+    engine.time().timeScale = 0.001f;
+    Tap("down");
+    EXPECT_FALSE(Navigator("MainMenu")->focusVisible);
+    Tap("escape");
+    EXPECT_FALSE(dialog);
+    EXPECT_FLOAT_EQ(engine.time().timeScale, 1.0f);
+    EXPECT_FALSE(Active("//ExitPanal")) << "the Escape that closed the dialog did not open the exit card";
 }
 
 TEST_F(FrontendScreensTest, LoadingBarsFillOverTheirWaitInRealTime) {

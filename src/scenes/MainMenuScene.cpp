@@ -13,10 +13,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
-#if __has_include("economy/RateUsButtonsHandler.h")
 #include "economy/RateUsButtonsHandler.h"
-#define MENU_HAS_RATE_BUTTONS 1
-#endif
 #include "audio/AudioClipsSource.h"
 #include "platform/audio/Audio.h"
 
@@ -29,6 +26,12 @@ using P = MenuWidgets::Palette;
 template <class T>
 std::function<void()> Call(Ref<T> target, void (T::*op)()) {
     return [target, op] { (target.operator->()->*op)(); };
+}
+
+// A dialog's button on the bottom row of its centred card, made a direct child of the dialog
+// so tools find it as Dialog/Button.
+void CardFooter(rs::Button& button, float cardHeight, float width, float x) {
+    MenuWidgets::Place(button.gameObject(), {0.5f, 0.5f}, {width, 124}, {x, 60.0f - cardHeight * 0.5f}, {0.5f, 0.0f});
 }
 
 MenuNavigator& Navigator(GameObject& panel, int priority, std::function<void()> onCancel) {
@@ -121,15 +124,16 @@ void BuildSettings(GameObject& canvas, MainMenueHandler& menu, const FrontendTex
     MenuNavigator& nav = Navigator(*panel, 1, Call(m, &MainMenueHandler::SettingCancel));
     MenuWidgets::Veil(*panel);
     GameObject& card = MenuWidgets::Card("SettingsCard", *panel, {1000, 680}, texts.Get("settings.title"));
+    // The switches live in the card; the panel's own button sits right under the panel.
     SwitchRow(card, "SoundRow", "\u266A  " + texts.Get("settings.sound"), 110, texts, "SoundOn", "SOn",
               Call(m, &MainMenueHandler::SoundOn), "SoundOf", "SOf", Call(m, &MainMenueHandler::SoundOf), nav, menu.SOn,
               menu.SOf);
     SwitchRow(card, "MusicRow", "\u266B  " + texts.Get("settings.music"), -40, texts, "MusicOn", "MOn",
               Call(m, &MainMenueHandler::MusicOn), "MusicOf", "MOf", Call(m, &MainMenueHandler::MusicOf), nav, menu.MOn,
               menu.MOf);
-    rs::Button& done = MenuWidgets::BigButton("SettingCancel", card, texts.Get("settings.close"), P::Green, 52,
+    rs::Button& done = MenuWidgets::BigButton("SettingCancel", *panel, texts.Get("settings.close"), P::Green, 52,
                                               Call(m, &MainMenueHandler::SettingCancel));
-    MenuWidgets::Place(done.gameObject(), {0.5f, 0.0f}, {440, 120}, {0, 60}, {0.5f, 0.0f});
+    CardFooter(done, 680, 440, 0.0f);
     nav.buttons.push_back(&done);
     panel->SetActive(false);
 }
@@ -144,10 +148,10 @@ void BuildExit(GameObject& canvas, MainMenueHandler& menu, const FrontendTexts& 
     GameObject& card = MenuWidgets::Card("ExitCard", *panel, {940, 560}, texts.Get("exit.title"));
     rs::Text& message = MenuWidgets::Label("Message", card, texts.Get("exit.message"), 46.0f, P::Cream);
     MenuWidgets::Place(message.gameObject(), {0.5f, 0.5f}, {800, 160}, {0, 40});
-    rs::Button& stay = MenuWidgets::BigButton("ExitCancel", card, texts.Get("exit.no"), P::Green, 52, Call(m, &MainMenueHandler::ExitCancel));
-    MenuWidgets::Place(stay.gameObject(), {0.5f, 0.0f}, {380, 124}, {-210, 60}, {0.5f, 0.0f});
-    rs::Button& leave = MenuWidgets::BigButton("ExitYes", card, texts.Get("exit.yes"), P::Red, 52, Call(m, &MainMenueHandler::ExitYes));
-    MenuWidgets::Place(leave.gameObject(), {0.5f, 0.0f}, {380, 124}, {210, 60}, {0.5f, 0.0f});
+    rs::Button& stay = MenuWidgets::BigButton("ExitCancel", *panel, texts.Get("exit.no"), P::Green, 52, Call(m, &MainMenueHandler::ExitCancel));
+    CardFooter(stay, 560, 380, -210.0f);
+    rs::Button& leave = MenuWidgets::BigButton("ExitYes", *panel, texts.Get("exit.yes"), P::Red, 52, Call(m, &MainMenueHandler::ExitYes));
+    CardFooter(leave, 560, 380, 210.0f);
     nav.buttons = {&stay, &leave};
     panel->SetActive(false);
 }
@@ -179,17 +183,13 @@ Template RateUsDialog(const FrontendTexts& texts) {
         stars.shadowOffset = {0.0f, -4.0f};
         rs::Text& text = MenuWidgets::Label("Message", card, message, 40.0f, P::Cream);
         MenuWidgets::Place(text.gameObject(), {0.5f, 0.5f}, {820, 150}, {0, -10});
-#ifdef MENU_HAS_RATE_BUTTONS
         Ref<RateUsButtonsHandler> h(root.AddComponent<RateUsButtonsHandler>());
         std::function<void()> onNo = Call(h, &RateUsButtonsHandler::RateUsNoPressed);
         std::function<void()> onYes = Call(h, &RateUsButtonsHandler::RateUsYesPressed);
-#else
-        std::function<void()> onNo, onYes;
-#endif
-        rs::Button& later = MenuWidgets::BigButton("RateUsNoPressed", card, no, P::Slate, 48, onNo);
-        MenuWidgets::Place(later.gameObject(), {0.5f, 0.0f}, {400, 124}, {-220, 60}, {0.5f, 0.0f});
-        rs::Button& rate = MenuWidgets::BigButton("RateUsYesPressed", card, yes, P::Green, 48, onYes);
-        MenuWidgets::Place(rate.gameObject(), {0.5f, 0.0f}, {400, 124}, {220, 60}, {0.5f, 0.0f});
+        rs::Button& later = MenuWidgets::BigButton("RateUsNoPressed", root, no, P::Slate, 48, onNo);
+        CardFooter(later, 660, 400, -220.0f);
+        rs::Button& rate = MenuWidgets::BigButton("RateUsYesPressed", root, yes, P::Green, 48, onYes);
+        CardFooter(rate, 660, 400, 220.0f);
         nav.buttons = {&rate, &later};
         nav.onCancel = onNo;
     });
