@@ -5,6 +5,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/interaction/Interactable.h"
 #include "platform/paths/PathMover.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/FillImage.h"
 
 namespace {
@@ -145,6 +146,54 @@ TEST_F(ForecourtTest, FillingBegunOneSecondBeforeTheEndSavesTheCar) {
     EXPECT_TRUE(Present(car));
     for (const Ref<GameObject>& face : car.AngryEmoji) EXPECT_FALSE(face->activeSelf());
     EXPECT_FLOAT_EQ(car.timer->fillAmount, gauge);
+}
+
+TEST_F(ForecourtTest, NozzleStaysWithinThreeUnitsOfThePumpAndHangsBackOnItsSpot) {
+    const glm::vec3 rest = Find("GasNozzlePositionInital")->transform().position();
+    WalkToPump();
+    ASSERT_EQ(Interact("GasNozzle"), "");
+    ASSERT_TRUE(Zell().heldObject);
+
+    // Walking off with it: past 3 units it snaps back to the pump.
+    Find("Player")->transform().SetPosition({1.0f, 0.0f, -10.0f});
+    Frame();
+    Frame();
+    EXPECT_FALSE(Zell().heldObject);
+    EXPECT_NEAR(glm::distance(Find("GasNozzle")->transform().position(), rest), 0.0f, 1e-4f);
+    EXPECT_TRUE(Find("GasNozzlePipe")->activeSelf());
+    EXPECT_FALSE(Find("GasNozzlePutBack")->activeSelf());
+
+    WalkToPump();
+    ASSERT_EQ(Interact("GasNozzle"), "");
+    ASSERT_EQ(Interact("GasNozzlePutBack"), "");
+    EXPECT_FALSE(Zell().heldObject);
+    EXPECT_NEAR(glm::distance(Find("GasNozzle")->transform().position(), rest), 0.0f, 1e-4f);
+    EXPECT_TRUE(Find("GasNozzlePipe")->activeSelf());
+    EXPECT_FALSE(Find("GasNozzlePutBack")->activeSelf());
+}
+
+TEST_F(ForecourtTest, EveryThirdFuellingAsksForAnInterstitial) {
+    rs::PlayerPrefs::SetFloat("TotalFuel", 1000.0f);
+    for (int served = 1; served <= 3; ++served) {
+        for (int i = 0; i < 20000 && !Forecourt().currentCarServing; ++i) Frame();
+        ASSERT_TRUE(Forecourt().currentCarServing) << "no car for fuelling " << served;
+        CarFuelDemand& car = *Forecourt().currentCarServing;
+        car.CurrentFuelDemand = 5.0f;
+        Forecourt().SetFuelNeedle();
+        rs::LogCapture log;
+        TakeNozzleAndUseTank();
+        PressFill();
+        while (counter->metAtHeldStep < 0 && counter->heldSteps < 400) Frame();
+        ReleaseFill();
+        counter->metAtHeldStep = -1;
+        counter->heldSteps = 0;
+        Advance(3.1);
+        EXPECT_FALSE(Present(car));
+        EXPECT_EQ(log.CountContaining(rs::LogLevel::Error, "IsAd Loaded"), served == 3 ? 1 : 0) << "fuelling " << served;
+        // The filling needle keeps the colour it took when the needles first met.
+        EXPECT_EQ(Forecourt().FuelFillingNeedle->transform().GetChild(0)->gameObject().GetComponent<rs::Image>()->color,
+                  glm::vec4(1.0f, 0.92156863f, 0.015686275f, 1.0f));
+    }
 }
 
 struct StockCase {

@@ -11,6 +11,9 @@
 namespace rs {
 namespace {
 
+// Slower than this counts as stopped, so rounding left over from braking does not cost a step.
+constexpr float kStopped = 1e-3f;
+
 float Clamped(float v, float lo, float hi) { return std::isfinite(v) ? std::clamp(v, lo, hi) : 0.0f; }
 
 float Toward(float v, float target, float step) {
@@ -38,10 +41,10 @@ void CarDriver::Move(float acceleration, float footBrake, float handBrake, float
 
     float v = speed_;
     if (accel > 0.0f)  // forward while rolling back brakes first
-        v = v < 0.0f ? std::min(0.0f, v + brakeDeceleration * accel * dt)
+        v = v < -kStopped ? std::min(0.0f, v + brakeDeceleration * accel * dt)
                      : std::min(maxSpeed, v + motorAcceleration * accel * dt);
     if (brake > 0.0f)
-        v = v > 0.0f ? std::max(0.0f, v - brakeDeceleration * brake * dt)
+        v = v > kStopped ? std::max(0.0f, v - brakeDeceleration * brake * dt)
                      : std::max(-maxReverseSpeed, v - motorAcceleration * brake * dt);
     if (accel == 0.0f && brake == 0.0f) v = Toward(v, 0.0f, rollingDeceleration * dt);
     if (hand > 0.0f) v = Toward(v, 0.0f, handBrakeDeceleration * hand * dt);
