@@ -13,10 +13,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
-#if __has_include("economy/RateUsButtonsHandler.h")
 #include "economy/RateUsButtonsHandler.h"
-#define MENU_HAS_RATE_BUTTONS 1
-#endif
 #include "audio/AudioClipsSource.h"
 #include "platform/audio/Audio.h"
 
@@ -179,13 +176,9 @@ Template RateUsDialog(const FrontendTexts& texts) {
         stars.shadowOffset = {0.0f, -4.0f};
         rs::Text& text = MenuWidgets::Label("Message", card, message, 40.0f, P::Cream);
         MenuWidgets::Place(text.gameObject(), {0.5f, 0.5f}, {820, 150}, {0, -10});
-#ifdef MENU_HAS_RATE_BUTTONS
         Ref<RateUsButtonsHandler> h(root.AddComponent<RateUsButtonsHandler>());
         std::function<void()> onNo = Call(h, &RateUsButtonsHandler::RateUsNoPressed);
         std::function<void()> onYes = Call(h, &RateUsButtonsHandler::RateUsYesPressed);
-#else
-        std::function<void()> onNo, onYes;
-#endif
         rs::Button& later = MenuWidgets::BigButton("RateUsNoPressed", card, no, P::Slate, 48, onNo);
         MenuWidgets::Place(later.gameObject(), {0.5f, 0.0f}, {400, 124}, {-220, 60}, {0.5f, 0.0f});
         rs::Button& rate = MenuWidgets::BigButton("RateUsYesPressed", card, yes, P::Green, 48, onYes);
