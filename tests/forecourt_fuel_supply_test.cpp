@@ -132,12 +132,12 @@ TEST_F(FuelSupplyTest, DeliveryRunsAHundredStepsThenAsksForAnAdAndTheRatePrompt)
     EXPECT_TRUE(ButtonNamed("RefillButton").interactable);
     EXPECT_EQ(TextOf("FuelAvailable"), "130");
 
-    // The interstitial request reaches the second network's availability check.
+    // The interstitial request reaches a network.
     rs::LogCapture log;
     Advance(0.45);
-    EXPECT_EQ(log.CountContaining(rs::LogLevel::Error, "IsAd Loaded"), 0);
+    EXPECT_EQ(InterstitialRequests(log), 0);
     Advance(0.1);
-    EXPECT_EQ(log.CountContaining(rs::LogLevel::Error, "IsAd Loaded"), 1);
+    EXPECT_EQ(InterstitialRequests(log), 1);
     Advance(1.85);
     EXPECT_FLOAT_EQ(engine.time().timeScale, 1.0f);
     Advance(0.2);

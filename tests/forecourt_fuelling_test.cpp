@@ -189,7 +189,7 @@ TEST_F(ForecourtTest, EveryThirdFuellingAsksForAnInterstitial) {
         counter->heldSteps = 0;
         Advance(3.1);
         EXPECT_FALSE(Present(car));
-        EXPECT_EQ(log.CountContaining(rs::LogLevel::Error, "IsAd Loaded"), served == 3 ? 1 : 0) << "fuelling " << served;
+        EXPECT_EQ(InterstitialRequests(log), served == 3 ? 1 : 0) << "fuelling " << served;
         // The filling needle keeps the colour it took when the needles first met.
         EXPECT_EQ(Forecourt().FuelFillingNeedle->transform().GetChild(0)->gameObject().GetComponent<rs::Image>()->color,
                   glm::vec4(1.0f, 0.92156863f, 0.015686275f, 1.0f));

@@ -133,3 +133,10 @@ protected:
 };
 
 }  // namespace forecourt_test
+
+// Interstitial requests that reached a network: AdMob shows the one it has loaded; without
+// one, the second network checks for its own ("IsAd Loaded").
+inline int InterstitialRequests(const rs::LogCapture& log) {
+    return log.CountContaining(rs::LogLevel::Info, "Interstitial ad opening.") +
+           log.CountContaining(rs::LogLevel::Error, "IsAd Loaded");
+}

@@ -1,7 +1,9 @@
 #pragma once
 // The computer at the mart's counter: its screens, the coin labels on them, the delivery
 // countdown and the car-wash purchase. Writes the 500-coin first-run balance when created,
-// so every start step of the scene already reads it.
+// so every start step of the scene already reads it. The market, delivery and car-wash
+// operations come with the mart's ordering code; the fields are all here so the HUD builder
+// wires the screens once.
 #include <vector>
 
 #include "core/Game.h"
