@@ -24,6 +24,7 @@ FrontendTexts::FrontendTexts()
           {"menu.privacy", "PRIVACY"},
           {"menu.exit", "EXIT"},
           {"menu.hint", ""},
+          {"menu.watchVideo", "WATCH VIDEO"},
           {"settings.title", "SETTINGS"},
           {"settings.sound", "Sound"},
           {"settings.music", "Music"},

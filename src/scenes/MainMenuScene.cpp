@@ -1,21 +1,20 @@
 // "MainManu": the main menu over the station backdrop, its settings and exit panels, and the
 // rate-us dialog template. Buttons are named after the operations they call; the objects the
 // handler's fields point at carry the fields' names.
+#include "audio/AudioClipsSource.h"
+#include "economy/RateUsButtonsHandler.h"
 #include "frontend/FrontendTexts.h"
 #include "frontend/MainMenuRateUsHandler.h"
 #include "frontend/MainMenueHandler.h"
 #include "frontend/MenuBackdrop.h"
 #include "frontend/MenuNavigator.h"
 #include "frontend/MenuWidgets.h"
+#include "platform/audio/Audio.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-
-#include "economy/RateUsButtonsHandler.h"
-#include "audio/AudioClipsSource.h"
-#include "platform/audio/Audio.h"
 
 namespace {
 
@@ -94,11 +93,17 @@ void BuildMenuColumn(GameObject& canvas, MainMenueHandler& menu, const FrontendT
     hint.shadowColor = {0.0f, 0.0f, 0.0f, 0.7f};
 }
 
-// One labelled on/off switch of the settings card.
+// One half of a switch: the button, its lamp, the operation and the handler's field for the lamp.
+struct Half {
+    const char* button;
+    const char* lamp;
+    std::function<void()> op;
+    Ref<GameObject>* field;
+};
+
+// One labelled on/off switch of the settings card; the ON lamp starts lit, as the mixer does.
 void SwitchRow(GameObject& card, const char* rowName, const std::string& caption, float y, const FrontendTexts& texts,
-               const char* onButton, const char* onLamp, std::function<void()> on, const char* offButton,
-               const char* offLamp, std::function<void()> off, MenuNavigator& nav, Ref<GameObject>& onField,
-               Ref<GameObject>& offField) {
+               Half on, Half off, MenuNavigator& nav) {
     GameObject* row = GameObject::Create(rowName, &card);
     MenuWidgets::Place(*row, {0.5f, 0.5f}, {860, 120}, {0, y});
     rs::Text& label = MenuWidgets::Label("Caption", *row, caption, 52.0f, P::Cream, true);
@@ -106,12 +111,12 @@ void SwitchRow(GameObject& card, const char* rowName, const std::string& caption
     MenuWidgets::Stretch(label.gameObject()).SetOffsets({20, 0}, {0, 0});
     rs::Image& track = MenuWidgets::Box("Track", *row, {0.05f, 0.06f, 0.12f, 1.0f}, 34.0f);
     MenuWidgets::Place(track.gameObject(), {1.0f, 0.5f}, {460, 112}, {-10, 0}, {1.0f, 0.5f});
-    rs::Button& onHalf = MenuWidgets::SwitchHalf(onButton, track.gameObject(), texts.Get("settings.on"), onLamp, P::Green, true, std::move(on));
+    rs::Button& onHalf = MenuWidgets::SwitchHalf(on.button, track.gameObject(), texts.Get("settings.on"), on.lamp, P::Green, true, std::move(on.op));
     MenuWidgets::Place(onHalf.gameObject(), {0.0f, 0.5f}, {218, 96}, {8, 0}, {0.0f, 0.5f});
-    rs::Button& offHalf = MenuWidgets::SwitchHalf(offButton, track.gameObject(), texts.Get("settings.off"), offLamp, P::Red, false, std::move(off));
+    rs::Button& offHalf = MenuWidgets::SwitchHalf(off.button, track.gameObject(), texts.Get("settings.off"), off.lamp, P::Red, false, std::move(off.op));
     MenuWidgets::Place(offHalf.gameObject(), {1.0f, 0.5f}, {218, 96}, {-8, 0}, {1.0f, 0.5f});
-    onField = onHalf.gameObject().FindChild(onLamp);
-    offField = offHalf.gameObject().FindChild(offLamp);
+    *on.field = onHalf.gameObject().FindChild(on.lamp);
+    *off.field = offHalf.gameObject().FindChild(off.lamp);
     nav.buttons.push_back(&onHalf);
     nav.buttons.push_back(&offHalf);
 }
@@ -125,12 +130,12 @@ void BuildSettings(GameObject& canvas, MainMenueHandler& menu, const FrontendTex
     MenuWidgets::Veil(*panel);
     GameObject& card = MenuWidgets::Card("SettingsCard", *panel, {1000, 680}, texts.Get("settings.title"));
     // The switches live in the card; the panel's own button sits right under the panel.
-    SwitchRow(card, "SoundRow", "\u266A  " + texts.Get("settings.sound"), 110, texts, "SoundOn", "SOn",
-              Call(m, &MainMenueHandler::SoundOn), "SoundOf", "SOf", Call(m, &MainMenueHandler::SoundOf), nav, menu.SOn,
-              menu.SOf);
-    SwitchRow(card, "MusicRow", "\u266B  " + texts.Get("settings.music"), -40, texts, "MusicOn", "MOn",
-              Call(m, &MainMenueHandler::MusicOn), "MusicOf", "MOf", Call(m, &MainMenueHandler::MusicOf), nav, menu.MOn,
-              menu.MOf);
+    SwitchRow(card, "SoundRow", "\u266A  " + texts.Get("settings.sound"), 110, texts,
+              {"SoundOn", "SOn", Call(m, &MainMenueHandler::SoundOn), &menu.SOn},
+              {"SoundOf", "SOf", Call(m, &MainMenueHandler::SoundOf), &menu.SOf}, nav);
+    SwitchRow(card, "MusicRow", "\u266B  " + texts.Get("settings.music"), -40, texts,
+              {"MusicOn", "MOn", Call(m, &MainMenueHandler::MusicOn), &menu.MOn},
+              {"MusicOf", "MOf", Call(m, &MainMenueHandler::MusicOf), &menu.MOf}, nav);
     rs::Button& done = MenuWidgets::BigButton("SettingCancel", *panel, texts.Get("settings.close"), P::Green, 52,
                                               Call(m, &MainMenueHandler::SettingCancel));
     CardFooter(done, 680, 440, 0.0f);
@@ -157,12 +162,12 @@ void BuildExit(GameObject& canvas, MainMenueHandler& menu, const FrontendTexts& 
 }
 
 // The panel the design keeps for a vehicle choice; the menu never opens it.
-void BuildGunSelection(GameObject& canvas, MainMenueHandler& menu) {
+void BuildGunSelection(GameObject& canvas, MainMenueHandler& menu, const FrontendTexts& texts) {
     Ref<MainMenueHandler> m(menu);
     GameObject* panel = GameObject::Create("GunSelection", &canvas);
     MenuWidgets::Stretch(*panel);
     menu.GunSelection = panel;
-    rs::Button& video = MenuWidgets::BigButton("WatchVideoAd", *panel, "WATCH VIDEO", P::Orange, 44, Call(m, &MainMenueHandler::WatchVideoAd));
+    rs::Button& video = MenuWidgets::BigButton("WatchVideoAd", *panel, texts.Get("menu.watchVideo"), P::Orange, 44, Call(m, &MainMenueHandler::WatchVideoAd));
     MenuWidgets::Place(video.gameObject(), {0.5f, 0.5f}, {420, 120});
     panel->SetActive(false);
 }
@@ -216,7 +221,7 @@ void BuildMainMenu(Scene&) {
 
     GameObject* canvas = MenuWidgets::Canvas("MenuCanvas");
     BuildMenuColumn(*canvas, *menu, texts);
-    BuildGunSelection(*canvas, *menu);
+    BuildGunSelection(*canvas, *menu, texts);
     BuildSettings(*canvas, *menu, texts);
     BuildExit(*canvas, *menu, texts);
 
