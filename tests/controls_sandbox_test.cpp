@@ -134,6 +134,8 @@ TEST_F(SandboxTest, EveryMovementDeviceWalksThePlayerAtTheWalkingOrRunningSpeed)
              const glm::vec2 c = joystick->BaseCenter();
              in.SetMouseButton(0, true);
              in.AddPointerEvent({PointerEvent::Type::Down, -1, c});
+             // The pump writes the motion as look motion too: dragging the stick must not turn the view.
+             in.AddMouseDelta({0, -3 * joystick->BaseRadius()});
              in.AddPointerEvent({PointerEvent::Type::Move, -1, c - glm::vec2(0, 3 * joystick->BaseRadius())});
          },
          {0, 0, 7.5f},
@@ -163,6 +165,8 @@ TEST_F(SandboxTest, EveryMovementDeviceWalksThePlayerAtTheWalkingOrRunningSpeed)
         EXPECT_NEAR(v.x, c.velocity.x, 0.02f);
         EXPECT_NEAR(v.z, c.velocity.z, 0.02f);
         EXPECT_NEAR(v.y, 0.0f, 1e-3f);
+        EXPECT_NEAR(YawRightDegrees(player->transform()), 0.0f, 1e-3f);
+        EXPECT_NEAR(PitchUpDegrees(*camera), 0.0f, 1e-3f);
         engine.input().ReleaseAll();
         engine.input().ClearAxisOverride("Vertical");
         engine.StepFrames(1, kDt);
