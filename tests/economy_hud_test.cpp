@@ -2,7 +2,9 @@
 
 #include "economy/RateUsButtonsHandler.h"
 #include "economy_station_support.h"
+#include "platform/ads/AdRuntime.h"
 #include "platform/device/Device.h"
+#include "scenes/AdObjects.h"
 
 namespace {
 
@@ -85,7 +87,7 @@ TEST_F(HudTest, TwoPromptsMakeTwoDialogsAndOnlyTheirButtonsRestoreTheSpeed) {
     EXPECT_FLOAT_EQ(engine.time().timeScale, 0.001f) << "nothing but a button restores it";
 
     Ref<GameObject> first = dialogs[0], second = dialogs[1];
-    ASSERT_TRUE(FindButton(*second, "Card/RateUsNoPressed")->Click());
+    ASSERT_TRUE(FindButton(*second, "RateUsNoPressed")->Click());
     engine.StepFrames(1);
     EXPECT_FALSE(second);
     EXPECT_TRUE(first) << "No removes only its own dialog";
@@ -93,7 +95,7 @@ TEST_F(HudTest, TwoPromptsMakeTwoDialogsAndOnlyTheirButtonsRestoreTheSpeed) {
 
     rs::Device& device = rs::Device::Current();
     const std::size_t opened = device.openedUrls().size();
-    ASSERT_TRUE(FindButton(*first, "Card/RateUsYesPressed")->Click());
+    ASSERT_TRUE(FindButton(*first, "RateUsYesPressed")->Click());
     engine.StepFrames(1);
     EXPECT_TRUE(first) << "Yes leaves the dialog up";
     EXPECT_EQ(PlayerPrefs::GetInt("Rated"), 1);
@@ -112,10 +114,8 @@ TEST_F(HudTest, DialogsCloseWithTheirButtonsAndToastsCloseThemselves) {
                                           ui().ItemNotAvailablePanel, ui().Objective}) {
         SCOPED_TRACE(dialog->name);
         dialog->SetActive(true);
-        rs::Button* close = nullptr;
-        for (rs::Button* b : dialog->GetComponentsInChildren<rs::Button>())
-            if (b->gameObject().name == "Hide") close = b;
-        ASSERT_NE(close, nullptr) << "a close button named after the operation it calls";
+        rs::Button* close = FindButton(*dialog, "Hide");
+        ASSERT_NE(close, nullptr) << "a close button named after the operation it calls, right under the dialog";
         ASSERT_TRUE(close->Click());
         EXPECT_FALSE(dialog->activeSelf());
     }
@@ -188,6 +188,29 @@ TEST_F(HudTest, ComputerFuelButtonRefreshesTheBalanceAndOpensTheFuelScreen) {
     ASSERT_TRUE(FindButton(*ui().ComputerScreen, "Hide")->Click());
     EXPECT_FALSE(ui().ComputerScreen->activeSelf());
     EXPECT_FALSE(inv.FuelSupplyMenu->activeSelf()) << "closing the computer closes the screen opened on it";
+}
+
+// The watch-video button through the real ad objects and the networks' stand-ins.
+TEST_F(HudTest, WatchedRewardedVideoPaysFiftyCoinsIntoEveryLabel) {
+    rs::AdsConfig config = rs::AdsConfig::Load(rs::AdsConfig::DefaultPath());
+    config.fillRate = 1.0;
+    config.loadLatencySeconds = 0.5;
+    rs::AdRuntime& ads = rs::AdRuntime::Install(engine, config);
+    AdObjects::Create(false);
+    PlayerPrefs::SetInt("TotalCoins", 500);
+    OpenStation();
+    engine.AdvanceSeconds(9.0);  // the networks load their first ads
+
+    ASSERT_TRUE(FindButton(ui().gameObject(), "WatchVideoAd")->Click());
+    ASSERT_TRUE(ads.overlay().current()) << "a rewarded video covers the game";
+    EXPECT_EQ(ads.overlay().current()->format, "Rewarded");
+    engine.AdvanceSeconds(config.rewardedSeconds + 0.5);
+    ASSERT_TRUE(ads.overlay().Close());
+    engine.AdvanceSeconds(0.2);
+
+    EXPECT_EQ(PlayerPrefs::GetInt("TotalCoins"), 550);
+    EXPECT_EQ(TextOf(ui().TotalCoins), "550");
+    EXPECT_EQ(TextOf(InventoryManager::instance->coinsText.front()), "550");
 }
 
 TEST(StationHudSettingsTest, BadFilesFallBackToTheBuiltInTextsWithAWarning) {

@@ -1,4 +1,3 @@
-#if __has_include("platform/ui/Canvas.h") && __has_include("platform/render/Camera.h")
 #include "frontend/MenuBackdrop.h"
 
 #include <memory>
@@ -36,9 +35,7 @@ GameObject& Prop(GameObject& parent, const char* name, const std::shared_ptr<rs:
 GameObject& Glow(GameObject& parent, const char* name, const std::shared_ptr<rs::Mesh>& mesh, glm::vec4 colour,
                  glm::vec3 position, glm::vec3 size) {
     GameObject& o = Prop(parent, name, mesh, colour, position, size);
-    rs::Material& m = o.GetComponent<rs::MeshRenderer>()->GetMaterial();
-    m.unlit = true;
-    m.SetEmission(colour);
+    o.GetComponent<rs::MeshRenderer>()->GetMaterial().unlit = true;
     return o;
 }
 
@@ -62,7 +59,7 @@ void Tree(GameObject& parent, const Kit& kit, glm::vec3 at, float size) {
 
 }  // namespace
 
-GameObject& MenuBackdrop::Build(float angle) {
+GameObject& MenuBackdrop::Build(float angle, float distance) {
     const Kit kit;
     GameObject* world = GameObject::Create("Backdrop");
 
@@ -121,10 +118,9 @@ GameObject& MenuBackdrop::Build(float angle) {
     camera->farClipPlane = 400.0f;
     auto* orbit = cameraObject->AddComponent<MenuCameraOrbit>();
     orbit->pivot = {-2.0f, 2.0f, 0.0f};
-    orbit->radius = 30.0f;
-    orbit->height = 9.0f;
+    orbit->radius = distance;
+    orbit->height = distance * 0.3f;
     orbit->angle = angle;
     orbit->Place();
     return *world;
 }
-#endif

@@ -7,6 +7,7 @@
 class MenuBackdrop {
 public:
     // Builds "Backdrop" and "MenuCamera" in the active scene; `angle` is where the camera
-    // starts on its circle, so each screen opens on its own view.
-    static GameObject& Build(float angle);
+    // starts on its circle and `distance` how far out it flies, so each screen opens on its
+    // own view.
+    static GameObject& Build(float angle, float distance = 30.0f);
 };

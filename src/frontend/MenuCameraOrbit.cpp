@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-
 void MenuCameraOrbit::Update() {
     angle = std::fmod(angle + degreesPerSecond * engine().time().unscaledDeltaTime, 360.0f);
     Place();

@@ -1,4 +1,3 @@
-#if __has_include("platform/ui/Canvas.h") && __has_include("platform/render/Camera.h")
 #include "frontend/MenuNavigator.h"
 
 #include <cmath>
@@ -67,7 +66,8 @@ void MenuNavigator::Move(glm::vec2 direction) {
     int best = -1;
     float bestScore = std::numeric_limits<float>::max();
     if (!std::isnan(from.x)) {
-        // The nearest button within 60 degrees of the direction, sideways distance counting double.
+        // The nearest button within 60 degrees of the direction, sideways distance counting
+        // double, so the next row wins over a button straight ahead but further away.
         const glm::vec2 d = glm::normalize(direction);
         for (std::size_t i = 0; i < buttons.size(); ++i) {
             if (static_cast<int>(i) == selected || !Usable(buttons[i])) continue;
@@ -77,8 +77,9 @@ void MenuNavigator::Move(glm::vec2 direction) {
             const float along = glm::dot(v, d);
             const float aside = std::abs(v.x * d.y - v.y * d.x);
             if (along <= 0.0f || aside > along * 1.732f) continue;
-            const float score = along + 2.0f * aside;
-            if (score < bestScore) {
+            const float score = along * along + 4.0f * aside * aside;
+            // Near-ties go to the earlier button in the list, which reads left to right.
+            if (score < bestScore * 0.99f) {
                 bestScore = score;
                 best = static_cast<int>(i);
             }
@@ -101,6 +102,10 @@ void MenuNavigator::Move(glm::vec2 direction) {
 void MenuNavigator::Update() {
     const bool top = IsTop();
     Input& in = engine().input();
+    // A panel opened from the keyboard shows its focus at once.
+    if (top && !wasTop_)
+        for (const MenuNavigator* other : engine().FindObjectsOfType<MenuNavigator>())
+            if (other != this && other->focusVisible) focusVisible = true;
     if (!in.pointerEvents().empty()) focusVisible = false;
     // Only a panel that already listened last frame acts: the key that opened (or closed) a
     // panel this frame must not also press a button of the next one.
@@ -143,4 +148,3 @@ void MenuNavigator::ShowFocus(bool show) {
         b->transform().localScale = glm::vec3(on ? kFocusScale : 1.0f);
     }
 }
-#endif

@@ -1,4 +1,3 @@
-#if __has_include("platform/ui/Canvas.h") && __has_include("platform/render/Camera.h")
 #include "frontend/MenuWidgets.h"
 
 #include "platform/ui/Button.h"
@@ -105,7 +104,7 @@ rs::Button& MenuWidgets::BigButton(const std::string& name, GameObject& parent, 
     shineRect.SetOffsets({8, 0}, {-8, -6});
     shine.raycastTarget = false;
 
-    rs::Image& focus = Box("Focus", o, {1.0f, 0.93f, 0.55f, 0.30f}, 30.0f);
+    rs::Image& focus = Box("Focus", o, {1.0f, 0.92f, 0.45f, 0.42f}, 34.0f);
     Stretch(focus.gameObject()).SetOffsets({-8, -8}, {8, 8});
     focus.raycastTarget = false;
     focus.gameObject().SetActive(false);
@@ -129,7 +128,7 @@ rs::Button& MenuWidgets::SwitchHalf(const std::string& name, GameObject& parent,
     Stretch(light.gameObject()).SetOffsets({7, 7}, {-7, -7});
     light.raycastTarget = false;
     light.gameObject().SetActive(lit);
-    rs::Image& focus = Box("Focus", o, {1.0f, 0.93f, 0.55f, 0.30f}, 26.0f);
+    rs::Image& focus = Box("Focus", o, {1.0f, 0.92f, 0.45f, 0.42f}, 30.0f);
     Stretch(focus.gameObject()).SetOffsets({-8, -8}, {8, 8});
     focus.raycastTarget = false;
     focus.gameObject().SetActive(false);
@@ -157,20 +156,42 @@ rs::FillImage& MenuWidgets::LoadingBar(GameObject& parent, glm::vec2 size, glm::
 }
 
 GameObject& MenuWidgets::Title(GameObject& parent, const std::string& title, const std::string& tagline, float size) {
+    // Lettering on top, an orange rule under it, the tagline at the bottom; the block is
+    // 1.6 times the letter size tall.
     GameObject* block = GameObject::Create("Title", &parent);
     block->AddComponent<rs::RectTransform>();
     rs::Text& name = Label("GameName", *block, title, size, Palette::Cream, true);
+    Place(name.gameObject(), {0.5f, 1.0f}, {size * 6.0f, size * 1.1f}, {0, 0}, {0.5f, 1.0f});
     name.shadowColor = {0.55f, 0.22f, 0.02f, 0.95f};
     name.shadowOffset = {0.0f, -size * 0.06f};
     name.wrap = false;
-    Stretch(name.gameObject()).SetOffsets({0, size * 0.35f}, {0, 0});
-    rs::Image& stripe = Box("Stripe", *block, Palette::Orange, 6.0f);
-    Place(stripe.gameObject(), {0.5f, 0.0f}, {size * 3.6f, 12.0f}, {0, size * 0.42f});
-    rs::Text& tag = Label("Tagline", *block, tagline, size * 0.26f, Palette::Gold, true);
-    Stretch(tag.gameObject()).SetOffsets({0, 0}, {0, -(size * 1.05f)});
+    rs::Image& rule = Box("Rule", *block, Palette::Orange, size * 0.03f);
+    Place(rule.gameObject(), {0.5f, 1.0f}, {size * 3.4f, size * 0.06f}, {0, -size * 1.12f}, {0.5f, 1.0f});
+    rule.raycastTarget = false;
+    rs::Text& tag = Label("Tagline", *block, tagline, size * 0.25f, Palette::Gold, true);
+    Place(tag.gameObject(), {0.5f, 1.0f}, {size * 6.0f, size * 0.36f}, {0, -size * 1.22f}, {0.5f, 1.0f});
     tag.shadowColor = {0.0f, 0.0f, 0.0f, 0.6f};
     tag.shadowOffset = {0.0f, -3.0f};
     tag.wrap = false;
     return *block;
 }
-#endif
+
+GameObject& MenuWidgets::Fade(const std::string& name, GameObject& parent, glm::vec4 colour, float height, bool fromBottom) {
+    // No gradient primitive: stacked strips, densest at the edge, fade the colour out.
+    GameObject* fade = GameObject::Create(name, &parent);
+    rs::RectTransform& rt = Stretch(*fade);
+    rt.anchorMin = {0.0f, fromBottom ? 0.0f : 1.0f};
+    rt.anchorMax = {1.0f, fromBottom ? 0.0f : 1.0f};
+    rt.pivot = {0.5f, fromBottom ? 0.0f : 1.0f};
+    rt.sizeDelta = {0.0f, height};
+    constexpr int kStrips = 40;
+    for (int i = 0; i < kStrips; ++i) {
+        const float t = static_cast<float>(i + 1) / kStrips;  // share of the height from the edge
+        rs::Image& strip = Box("Strip", *fade, {colour.r, colour.g, colour.b, colour.a / kStrips * 1.6f});
+        rs::RectTransform& srt = Stretch(strip.gameObject());
+        srt.anchorMin = {0.0f, fromBottom ? 0.0f : 1.0f - t};
+        srt.anchorMax = {1.0f, fromBottom ? t : 1.0f};
+        strip.raycastTarget = false;
+    }
+    return *fade;
+}

@@ -58,6 +58,9 @@ public:
                                   const std::string& lamp, glm::vec4 lampColour, bool lit, std::function<void()> onClick);
     // The bar of a loading screen; the fill carries the name the handler's field expects.
     static rs::FillImage& LoadingBar(GameObject& parent, glm::vec2 size, glm::vec2 position);
-    // The title lettering: "ROADSIDE" with a drop shadow and the tagline under it.
+    // A band along the bottom (or top) edge that fades `colour` out over `height`.
+    static GameObject& Fade(const std::string& name, GameObject& parent, glm::vec4 colour, float height, bool fromBottom);
+    // The title lettering: "ROADSIDE" with a drop shadow, a rule and the tagline under it;
+    // 1.6 times `size` tall.
     static GameObject& Title(GameObject& parent, const std::string& title, const std::string& tagline, float size);
 };

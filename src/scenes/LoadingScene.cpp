@@ -1,6 +1,5 @@
 // "Loading": the screen between the menu and the station, in both directions: the station
 // backdrop under a veil, where the player is headed, a tip and the bar.
-#if __has_include("platform/ui/Canvas.h") && __has_include("platform/render/Camera.h")
 #include "core/GameManager.h"
 #include "frontend/FrontendTexts.h"
 #include "frontend/LoadingHandler.h"
@@ -17,7 +16,7 @@ using P = MenuWidgets::Palette;
 
 void BuildLoading(Scene&) {
     const FrontendTexts texts = FrontendTexts::Load();
-    MenuBackdrop::Build(200.0f);
+    MenuBackdrop::Build(320.0f);
 
     GameObject* canvas = MenuWidgets::Canvas("LoadingCanvas");
     MenuWidgets::Veil(*canvas, 0.5f).GetComponent<rs::Image>()->raycastTarget = false;
@@ -34,7 +33,7 @@ void BuildLoading(Scene&) {
     destination.shadowColor = {0.0f, 0.0f, 0.0f, 0.7f};
 
     rs::Image& tipBox = MenuWidgets::Box("TipBox", *canvas, {0.10f, 0.13f, 0.25f, 0.92f}, 28.0f);
-    MenuWidgets::Place(tipBox.gameObject(), {0.5f, 0.0f}, {1300, 120}, {0, 200});
+    MenuWidgets::Place(tipBox.gameObject(), {0.5f, 0.0f}, {1300, 120}, {0, 230});
     rs::Text& tipTag = MenuWidgets::Label("TipTag", tipBox.gameObject(), "TIP", 36.0f, P::Gold, true);
     MenuWidgets::Place(tipTag.gameObject(), {0.0f, 0.5f}, {140, 80}, {30, 0}, {0.0f, 0.5f});
     const auto& tips = texts.tips();
@@ -54,11 +53,3 @@ void BuildLoading(Scene&) {
 const SceneRegistration registration("Loading", BuildLoading);
 
 }  // namespace
-#else
-#include "frontend/LoadingHandler.h"
-
-namespace {
-void BuildLoading(Scene&) { GameObject::Create("LoadingHandler")->AddComponent<LoadingHandler>(); }
-const SceneRegistration registration("Loading", BuildLoading);
-}  // namespace
-#endif

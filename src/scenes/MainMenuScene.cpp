@@ -1,7 +1,6 @@
 // "MainManu": the main menu over the station backdrop, its settings and exit panels, and the
 // rate-us dialog template. Buttons are named after the operations they call; the objects the
 // handler's fields point at carry the fields' names.
-#if __has_include("platform/ui/Canvas.h") && __has_include("platform/render/Camera.h")
 #include "frontend/FrontendTexts.h"
 #include "frontend/MainMenuRateUsHandler.h"
 #include "frontend/MainMenueHandler.h"
@@ -61,8 +60,8 @@ void BuildMenuColumn(GameObject& canvas, MainMenueHandler& menu, const FrontendT
     menu.MainMenu = column;
     MenuNavigator& nav = Navigator(*column, 0, Call(m, &MainMenueHandler::Exit));
 
-    GameObject& title = MenuWidgets::Title(*column, texts.Get("title"), texts.Get("tagline"), 136.0f);
-    MenuWidgets::Place(title, {0.0f, 1.0f}, {780, 250}, {430, -60}, {0.5f, 1.0f});
+    GameObject& title = MenuWidgets::Title(*column, texts.Get("title"), texts.Get("tagline"), 124.0f);
+    MenuWidgets::Place(title, {0.0f, 1.0f}, {780, 200}, {430, -70}, {0.5f, 1.0f});
 
     struct Entry {
         const char* name;
@@ -74,10 +73,10 @@ void BuildMenuColumn(GameObject& canvas, MainMenueHandler& menu, const FrontendT
     };
     const Entry entries[] = {
         {"PressedPlayButton", "\u25B6  " + texts.Get("menu.play"), P::Green, {620, 170}, {430, -410}, 84, &MainMenueHandler::PressedPlayButton},
-        {"Setting", texts.Get("menu.settings"), P::Blue, {300, 112}, {270, -580}, 40, &MainMenueHandler::Setting},
-        {"RateUs", texts.Get("menu.rateUs"), P::Orange, {300, 112}, {590, -580}, 40, &MainMenueHandler::RateUs},
-        {"MoreGames", texts.Get("menu.moreGames"), P::Slate, {300, 112}, {270, -716}, 40, &MainMenueHandler::MoreGames},
-        {"PrivacyPolicy", texts.Get("menu.privacy"), P::Slate, {300, 112}, {590, -716}, 40, &MainMenueHandler::PrivacyPolicy},
+        {"Setting", texts.Get("menu.settings"), P::Blue, {300, 112}, {270, -580}, 36, &MainMenueHandler::Setting},
+        {"RateUs", texts.Get("menu.rateUs"), P::Orange, {300, 112}, {590, -580}, 36, &MainMenueHandler::RateUs},
+        {"MoreGames", texts.Get("menu.moreGames"), P::Slate, {300, 112}, {270, -716}, 36, &MainMenueHandler::MoreGames},
+        {"PrivacyPolicy", texts.Get("menu.privacy"), P::Slate, {300, 112}, {590, -716}, 36, &MainMenueHandler::PrivacyPolicy},
         {"Exit", texts.Get("menu.exit"), P::Red, {620, 104}, {430, -860}, 44, &MainMenueHandler::Exit},
     };
     for (const Entry& e : entries) {
@@ -207,7 +206,7 @@ void ClipHolder() {
 
 void BuildMainMenu(Scene&) {
     const FrontendTexts texts = FrontendTexts::Load();
-    MenuBackdrop::Build(35.0f);
+    MenuBackdrop::Build(55.0f, 40.0f);
 
     ClipHolder();
 
@@ -229,42 +228,3 @@ void BuildMainMenu(Scene&) {
 const SceneRegistration registration("MainManu", BuildMainMenu);
 
 }  // namespace
-#else
-#include "audio/AudioClipsSource.h"
-#include "frontend/MainMenuRateUsHandler.h"
-#include "frontend/MainMenueHandler.h"
-#include "platform/audio/Audio.h"
-
-namespace {
-GameObject* Panel(const char* name, bool active) {
-    GameObject* panel = GameObject::Create(name);
-    panel->SetActive(active);
-    return panel;
-}
-void BuildMainMenu(Scene&) {
-    rs::Audio& audio = rs::Audio::Of(Engine::Current());
-    auto* clips = GameObject::Create("AudioClipsSource")->AddComponent<AudioClipsSource>();
-    clips->MainMenuClip = audio.Clip("menu_music_loop");
-    clips->ButtonClick = audio.Clip("button_click");
-    auto* menu = GameObject::Create("MainMenueHandler")->AddComponent<MainMenueHandler>();
-    menu->sound = &audio.mixer();
-    menu->MainMenu = Panel("MainMenu", true);
-    GameObject* settings = Panel("SettingPanal", false);
-    menu->SettingPanal = settings;
-    menu->SOn = GameObject::Create("SOn", settings);
-    menu->SOf = GameObject::Create("SOf", settings);
-    menu->SOf->SetActive(false);
-    menu->MOn = GameObject::Create("MOn", settings);
-    menu->MOf = GameObject::Create("MOf", settings);
-    menu->MOf->SetActive(false);
-    menu->ExitPanal = Panel("ExitPanal", false);
-    menu->GunSelection = Panel("GunSelection", false);
-    GameObject::Create("MainMenuRateUsHandler")->AddComponent<MainMenuRateUsHandler>()->RateUsPrefeb =
-        Template("Rateusdialogue", [](GameObject& root) {
-            GameObject::Create("RateUsYesPressed", &root);
-            GameObject::Create("RateUsNoPressed", &root);
-        });
-}
-const SceneRegistration registration("MainManu", BuildMainMenu);
-}  // namespace
-#endif

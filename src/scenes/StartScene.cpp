@@ -1,7 +1,6 @@
 // "Start", the first scene: the title over the station backdrop while the main menu loads.
 // It holds the objects that live for the whole run (the game manager, the saved-data manager
 // and whatever else the boot lists), which leave it for the persistent scene as they wake.
-#if __has_include("platform/ui/Canvas.h") && __has_include("platform/render/Camera.h")
 #include "ads/GDPRScript.h"
 #include "frontend/FrontendTexts.h"
 #include "frontend/MenuBackdrop.h"
@@ -27,19 +26,16 @@ void BuildStart(Scene&) {
     MenuBackdrop::Build(15.0f);
 
     GameObject* canvas = MenuWidgets::Canvas("StartCanvas");
-    rs::Image& top = MenuWidgets::Box("TopShade", *canvas, {0.05f, 0.07f, 0.15f, 0.35f});
-    MenuWidgets::Place(top.gameObject(), {0.5f, 1.0f}, {4000, 160}, {0, 0}, {0.5f, 1.0f});
-    rs::Image& bottom = MenuWidgets::Box("BottomShade", *canvas, {0.05f, 0.07f, 0.15f, 0.78f});
-    MenuWidgets::Place(bottom.gameObject(), {0.5f, 0.0f}, {4000, 330}, {0, 0}, {0.5f, 0.0f});
+    MenuWidgets::Fade("BottomShade", *canvas, {0.05f, 0.07f, 0.15f, 0.9f}, 420.0f, true);
 
     GameObject* badge = GameObject::Create("Badge", canvas);
-    MenuWidgets::Place(*badge, {0.5f, 0.5f}, {170, 170}, {0, 330});
+    MenuWidgets::Place(*badge, {0.5f, 0.5f}, {170, 170}, {0, 350});
     auto* drop = badge->AddComponent<rs::Image>();
     drop->sprite = rs::Texture::Create(rs::IconGenerator::Make(rs::Icon::FuelDrop, 256));
     drop->preserveAspect = true;
 
     GameObject& title = MenuWidgets::Title(*canvas, texts.Get("title"), texts.Get("tagline"), 220.0f);
-    MenuWidgets::Place(title, {0.5f, 0.5f}, {1500, 380}, {0, 60});
+    MenuWidgets::Place(title, {0.5f, 0.5f}, {1500, 352}, {0, 70});
 
     rs::Text& status = MenuWidgets::Label("Status", *canvas, texts.Get("start.loading"), 44.0f, P::Cream, true);
     MenuWidgets::Place(status.gameObject(), {0.5f, 0.0f}, {1200, 70}, {0, 180});
@@ -55,17 +51,3 @@ void BuildStart(Scene&) {
 const SceneRegistration registration("Start", BuildStart);
 
 }  // namespace
-#else
-#include "ads/GDPRScript.h"
-#include "frontend/StartLoadingHandler.h"
-#include "scenes/GameBoot.h"
-
-namespace {
-void BuildStart(Scene&) {
-    GameBoot::CreateSurvivors();
-    GameObject::Create("GDPRScript")->AddComponent<GDPRScript>();
-    GameObject::Create("StartLoadingHandler")->AddComponent<StartLoadingHandler>();
-}
-const SceneRegistration registration("Start", BuildStart);
-}  // namespace
-#endif

@@ -162,7 +162,8 @@ GameObject* Dialog(const std::string& name, GameObject* parent, const std::strin
     GameObject* card = Element("Card", dialog, {0.5f, 0.5f}, {0.0f, 0.0f}, size);
     Fill(card, kPanel, 24.0f);
     Label("Message", card, {0.5f, 0.5f}, {0.0f, 40.0f}, {size.x - 80.0f, size.y - 180.0f}, message, 38.0f);
-    rs::Button* close = MakeButton("Hide", card, {0.5f, 0.0f}, {0.0f, 80.0f}, {260.0f, 90.0f}, "OK", kButton);
+    // A direct child of the dialog, so tools find it as NoCoinsDialog/@Button.
+    rs::Button* close = MakeButton("Hide", dialog, {0.5f, 0.5f}, {0.0f, 80.0f - size.y * 0.5f}, {260.0f, 90.0f}, "OK", kButton);
     close->onClick.push_back([closer = Ref<Deactivate>(closer)] { closer->Hide(); });
     dialog->SetActive(false);
     return dialog;
@@ -196,9 +197,9 @@ void BuildRateUsDialog(GameObject& root, const StationHudSettings& settings) {
     Label("Title", card, {0.5f, 1.0f}, {0.0f, -70.0f}, {820.0f, 80.0f}, settings.Text("RateUsTitle"), 46.0f)->bold = true;
     Label("Message", card, {0.5f, 0.5f}, {0.0f, 20.0f}, {820.0f, 120.0f}, settings.Text("RateUsMessage"), 36.0f);
     Ref<RateUsButtonsHandler> h(handler);
-    MakeButton("RateUsYesPressed", card, {0.5f, 0.0f}, {-170.0f, 80.0f}, {280.0f, 90.0f}, "Rate Now", kButton)
+    MakeButton("RateUsYesPressed", &root, {0.5f, 0.5f}, {-170.0f, -150.0f}, {280.0f, 90.0f}, "Rate Now", kButton)
         ->onClick.push_back([h] { h->RateUsYesPressed(); });
-    MakeButton("RateUsNoPressed", card, {0.5f, 0.0f}, {170.0f, 80.0f}, {280.0f, 90.0f}, "Later", kClose)
+    MakeButton("RateUsNoPressed", &root, {0.5f, 0.5f}, {170.0f, -150.0f}, {280.0f, 90.0f}, "Later", kClose)
         ->onClick.push_back([h] { h->RateUsNoPressed(); });
 }
 
