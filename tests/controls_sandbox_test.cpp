@@ -22,6 +22,10 @@
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/vehicles/CarDriver.h"
 #include "scenes/SandboxPatrol.h"
 
@@ -130,6 +134,8 @@ TEST_F(SandboxTest, EveryMovementDeviceWalksThePlayerAtTheWalkingOrRunningSpeed)
              const glm::vec2 c = joystick->BaseCenter();
              in.SetMouseButton(0, true);
              in.AddPointerEvent({PointerEvent::Type::Down, -1, c});
+             // The pump writes the motion as look motion too: dragging the stick must not turn the view.
+             in.AddMouseDelta({0, -3 * joystick->BaseRadius()});
              in.AddPointerEvent({PointerEvent::Type::Move, -1, c - glm::vec2(0, 3 * joystick->BaseRadius())});
          },
          {0, 0, 7.5f},
@@ -159,6 +165,8 @@ TEST_F(SandboxTest, EveryMovementDeviceWalksThePlayerAtTheWalkingOrRunningSpeed)
         EXPECT_NEAR(v.x, c.velocity.x, 0.02f);
         EXPECT_NEAR(v.z, c.velocity.z, 0.02f);
         EXPECT_NEAR(v.y, 0.0f, 1e-3f);
+        EXPECT_NEAR(YawRightDegrees(player->transform()), 0.0f, 1e-3f);
+        EXPECT_NEAR(PitchUpDegrees(*camera), 0.0f, 1e-3f);
         engine.input().ReleaseAll();
         engine.input().ClearAxisOverride("Vertical");
         engine.StepFrames(1, kDt);
@@ -234,6 +242,57 @@ TEST_F(SandboxTest, DragsTiltTheCameraTwoDegreesAPixelWithinFortyFiveAndTurnTheB
         EXPECT_NEAR(PitchUpDegrees(*camera), -45.0f, 1e-3f);
         engine.input().ReleaseAll();
     }
+}
+
+// With the UI running (as in a window, or once the protocol has clicked something), the stick
+// is where its base is laid out, its knob shows the push, and UI drawn over the controls keeps
+// the presses that land on it.
+TEST_F(SandboxTest, UiOverTheControlsKeepsItsPressesAndTheStickFollowsItsLayout) {
+    UiSystem::Of(engine);
+    engine.StepFrames(1, kDt);
+    // 720 of the reference 1080 lines: two thirds of a pixel per canvas unit.
+    EXPECT_NEAR(glm::distance(joystick->BaseCenter(), glm::vec2(200, 280.0f * 2 / 3)), 0.0f, 1e-3f);
+    EXPECT_NEAR(joystick->BaseRadius(), 100.0f, 1e-3f);
+    PlaceWalker(kOpenRun);
+    HoldStick(0, {0, 2});
+    engine.StepFrames(1, kDt);
+    const RectTransform& knob = *joystick->handle;
+    EXPECT_NEAR(glm::distance(knob.anchoredPosition, glm::vec2(0, 150)), 0.0f, 1e-3f);
+    EXPECT_NEAR(MeasureVelocity().z, -7.5f, 0.02f);
+    engine.input().TouchUp(0, {});
+    engine.StepFrames(1, kDt);
+    EXPECT_EQ(knob.anchoredPosition, glm::vec2(0));
+
+    // A dialog over the right half of the screen, on its own canvas above the controls.
+    GameObject* dialog = GameObject::Create("Dialog");
+    dialog->AddComponent<Canvas>()->sortingOrder = 5;
+    dialog->AddComponent<RectTransform>()->Stretch();
+    GameObject* panel = GameObject::Create("Panel", dialog);
+    auto* rect = panel->AddComponent<RectTransform>();
+    rect->anchorMin = {0.5f, 0};
+    rect->anchorMax = {1, 1};
+    rect->sizeDelta = glm::vec2(0);
+    panel->AddComponent<Image>();
+    engine.StepFrames(1, kDt);
+    struct Case {
+        glm::vec2 at;
+        bool fieldPressed;
+    };
+    for (const Case c : {Case{{1000, 400}, false}, Case{{400, 600}, true}}) {
+        SCOPED_TRACE(c.at.x);
+        engine.input().TouchDown(0, c.at);
+        engine.StepFrames(1, kDt);
+        EXPECT_EQ(field->Pressed, c.fieldPressed);
+        engine.input().TouchUp(0, c.at);
+        engine.StepFrames(1, kDt);
+    }
+    // Covering the stick too, it keeps the stick's presses: the walker stands.
+    rect->anchorMin = {0, 0};
+    engine.StepFrames(1, kDt);
+    HoldStick(0, {0, 2});
+    engine.StepFrames(1, kDt);
+    EXPECT_FALSE(joystick->held());
+    EXPECT_NEAR(glm::length(MeasureVelocity()), 0.0f, 1e-4f);
 }
 
 TEST_F(SandboxTest, LiftingTheFingerEndsTheDragInTheNextFrame) {

@@ -41,7 +41,7 @@ void characterController::Update() {
         rotationX = std::clamp(rotationX - drag.y * lookSpeed, -limit, limit);
         // Right-handed axes with forward along -Z: looking down and turning right are negative
         // turns about X and Y.
-        playerCamera->localRotation = glm::angleAxis(glm::radians(-rotationX), glm::vec3(1, 0, 0));
+        playerCamera->transform().localRotation = glm::angleAxis(glm::radians(-rotationX), glm::vec3(1, 0, 0));
         transform().SetRotation(transform().rotation() *
                                 glm::angleAxis(glm::radians(-drag.x * lookSpeed), glm::vec3(0, 1, 0)));
     }

@@ -5,17 +5,17 @@
 #include "core/Game.h"
 #include "platform/input/FixedJoystick.h"
 #include "platform/physics/CharacterController.h"
+#include "platform/render/Camera.h"
 
 // The touch walker: the on-screen joystick walks the body along its own axes, dragging over the
 // touch field turns the body and tilts the head camera, "Jump" jumps from the ground.
-// `playerCamera` is the head camera's transform.
 class characterController : public Component {
 public:
     float walkingSpeed = 7.5f;
     float runningSpeed = 11.5f;
     float jumpSpeed = 8.0f;
     float gravity = 20.0f;
-    Ref<Transform> playerCamera;
+    Ref<Camera> playerCamera;
     float lookSpeed = 2.0f;
     float lookXLimit = 45.0f;
     Ref<FixedJoystick> fixedJoystick;

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "platform/engine/Engine.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
 
 namespace rs {
 namespace {
@@ -18,11 +20,29 @@ glm::vec2 FixedJoystick::ScreenSize() const {
     return s;
 }
 
-glm::vec2 FixedJoystick::BaseCenter() const { return baseAnchor * ScreenSize(); }
+const RectTransform* FixedJoystick::LaidOutBase() const {
+    const RectTransform* base = GetComponent<RectTransform>();
+    return base && base->laidOut() && !base->screenRect().Empty() ? base : nullptr;
+}
+
+glm::vec2 FixedJoystick::BaseCenter() const {
+    if (const RectTransform* base = LaidOutBase()) return base->screenRect().Center();
+    return baseAnchor * ScreenSize();
+}
 
 float FixedJoystick::BaseRadius() const {
-    float r = baseRadiusFraction * ScreenSize().y;
+    const RectTransform* base = LaidOutBase();
+    float r = base ? 0.5f * std::min(base->screenRect().w, base->screenRect().h) : baseRadiusFraction * ScreenSize().y;
     return std::isfinite(r) && r >= 1.0f ? r : 1.0f;
+}
+
+void FixedJoystick::SetHandle(glm::vec2 pixels) {
+    handle_ = pixels;
+    RectTransform* knob = handle.get();
+    if (!knob) return;
+    const Canvas* canvas = knob->gameObject().GetComponentInParent<Canvas>();
+    const float unit = canvas ? canvas->ScaleFactor(ScreenSize()) : 1.0f;
+    knob->anchoredPosition = pixels / (unit > 0.0f ? unit : 1.0f);
 }
 
 glm::vec2 FixedJoystick::Shape(glm::vec2 raw) const {
@@ -75,7 +95,7 @@ void FixedJoystick::OnDrag(const PointerEvent& e) {
     }
     const float radius = BaseRadius();
     input_ = Shape((e.position - BaseCenter()) / radius);
-    handle_ = input_ * radius * handleRange;
+    SetHandle(input_ * radius * handleRange);
 }
 
 void FixedJoystick::OnPointerUp(const PointerEvent& e) {
@@ -86,13 +106,13 @@ void FixedJoystick::OnPointerUp(const PointerEvent& e) {
 
 void FixedJoystick::Reset() {
     input_ = glm::vec2(0.0f);
-    handle_ = glm::vec2(0.0f);
+    SetHandle(glm::vec2(0.0f));
 }
 
 // Keys and sticks show on the handle too, so the on-screen stick mirrors what moves the player.
 void FixedJoystick::Update() {
     if (held()) return;
-    handle_ = Current() * BaseRadius() * handleRange;
+    SetHandle(Current() * BaseRadius() * handleRange);
 }
 
 // The finger is forgotten as well: a stick shown again waits for a fresh press.

@@ -6,16 +6,19 @@
 // the joystick walks from any device. A disabled joystick reads only its stored pointer input,
 // which disabling clears: a stick hidden while held, or hidden with a key down, moves nothing.
 //
-// Geometry is in screen pixels (origin bottom-left) derived from the screen size, so the base
-// keeps its place and size on any window; the handle's anchored position is its offset from
-// the base's centre in pixels. Pointers reach it through OnPointerDown/OnDrag/OnPointerUp
-// (a PointerArea routes them until the UI kit does).
+// On a UI canvas the base is the object's RectTransform (its laid-out rectangle, the circle
+// inscribed in it) and `handle` is moved to show the deflection, in canvas units. Without one
+// the base sits at `baseAnchor`, sized by `baseRadiusFraction`, so the logic works with no UI.
+// Pointers reach it through OnPointerDown/OnDrag/OnPointerUp (a PointerArea routes them).
 #include <glm/glm.hpp>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Input.h"
+#include "platform/engine/Ref.h"
 
 namespace rs {
+
+class RectTransform;
 
 enum class AxisOptions { Both, Horizontal, Vertical };
 
@@ -29,8 +32,9 @@ public:
     bool snapX = false;        // Horizontal() reads -1, 0 or 1 (by the deflection's direction)
     bool snapY = false;
     bool followDeviceAxes = true;
-    glm::vec2 baseAnchor{0.16f, 0.26f};  // the base's centre, as fractions of the screen
-    float baseRadiusFraction = 0.12f;    // the base's radius, as a fraction of the screen height
+    glm::vec2 baseAnchor{0.16f, 0.26f};  // without a RectTransform: the base's centre, as fractions of the screen
+    float baseRadiusFraction = 0.12f;    // and its radius, as a fraction of the screen height
+    Ref<RectTransform> handle;           // the knob drawn at the handle's position, if any
 
     float Horizontal() const;
     float Vertical() const;
@@ -38,6 +42,7 @@ public:
 
     // The pointer-driven input (before snapping); zero while not held.
     glm::vec2 storedInput() const { return input_; }
+    // The handle's offset from the base's centre, screen pixels.
     glm::vec2 handleAnchoredPosition() const { return handle_; }
     bool held() const { return pointer_ != kNoPointer; }
     int pointerId() const { return pointer_; }
@@ -59,6 +64,8 @@ private:
     glm::vec2 Shape(glm::vec2 raw) const;  // axis options, dead zone, unit circle
     float Snap(float value, AxisOptions axis, glm::vec2 whole) const;
     glm::vec2 ScreenSize() const;
+    const RectTransform* LaidOutBase() const;
+    void SetHandle(glm::vec2 pixels);
 
     glm::vec2 input_{0.0f};
     glm::vec2 handle_{0.0f};

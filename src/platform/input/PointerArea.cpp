@@ -3,10 +3,14 @@
 #include <algorithm>
 
 #include "platform/engine/Engine.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiSystem.h"
 
 namespace rs {
 
 bool PointerArea::Contains(glm::vec2 p) const {
+    if (const RectTransform* rect = GetComponent<RectTransform>(); rect && rect->laidOut())
+        return rect->screenRect().Contains(p);
     const glm::vec2 screen = engine().input().screenSize;
     const glm::vec2 lo = anchorMin * screen, hi = anchorMax * screen;
     return p.x >= lo.x && p.y >= lo.y && p.x < hi.x && p.y < hi.y;
@@ -19,6 +23,13 @@ bool PointerArea::Holds(int pointerId) const {
 // Every area answers the same question the same way, so exactly one takes a press without
 // any shared bookkeeping.
 bool PointerArea::TakesPress(glm::vec2 point) {
+    if (const UiSystem* ui = engine().Get<UiSystem>()) {
+        // The UI's own elements come first; this area's graphics (the stick's base) are its own.
+        const GameObject* top = ui->HitTest(point).object;
+        const GameObject* o = top;
+        while (o && o != &gameObject()) o = o->parent();
+        if (top && !o) return false;
+    }
     const PointerArea* best = nullptr;
     for (PointerArea* a : engine().FindObjectsOfType<PointerArea>())
         if (a->enabled() && a->Contains(point) && (!best || a->order >= best->order)) best = a;

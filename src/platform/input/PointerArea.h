@@ -1,8 +1,10 @@
 #pragma once
 // A screen rectangle that takes the pointers pressing inside it and reports their press,
-// drags and release: the routing the UI kit gives its own elements, for controls laid out
-// without it (the movement stick, the look field). Where areas overlap, the one with the
-// higher `order` takes the press, then the one later in the hierarchy. A pointer stays with
+// drags and release, for controls the UI kit has no routing for (the movement stick, the look
+// field). On a canvas the rectangle is the object's laid-out RectTransform, else the anchors
+// below. UI drawn over it (a panel, a button, a dialog) keeps the press for itself. Where
+// areas overlap, the one with the higher `order` takes the press, then the one later in the
+// hierarchy. A pointer stays with
 // the area it pressed until it is released, wherever it goes; a finger the platform cancels
 // (focus lost) or a mouse button let go without an event is released too, so nothing stays held.
 #include <functional>
@@ -17,7 +19,7 @@ namespace rs {
 
 class PointerArea : public Component {
 public:
-    // The rectangle as fractions of the screen (origin bottom-left), so it follows the window.
+    // Without a RectTransform: the rectangle as fractions of the screen (origin bottom-left).
     glm::vec2 anchorMin{0.0f};
     glm::vec2 anchorMax{1.0f};
     int order = 0;
