@@ -69,7 +69,7 @@ protected:
         ASSERT_TRUE(player && controls);
         walker = player->GetComponent<characterController>();
         cc = player->GetComponent<CharacterController>();
-        camera = &player->FindChild("PlayerCamera")->transform();
+        camera = &player->FindChild("playerCamera")->transform();
         joystick = controls->FindChild("fixedJoystick")->GetComponent<FixedJoystick>();
         field = controls->FindChild("fixedTouch")->GetComponent<FixedTouchField>();
         ASSERT_TRUE(walker && cc && joystick && field);

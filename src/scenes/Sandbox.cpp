@@ -195,7 +195,7 @@ void BuildTouchPlayer() {
     cc->height = 1.8f;
     cc->radius = 0.35f;
     cc->center = {0, 0.9f, 0};
-    GameObject* head = GameObject::Create("PlayerCamera", player);
+    GameObject* head = GameObject::Create("playerCamera", player);
     head->transform().localPosition = {0, 1.6f, 0};
     auto* walker = player->AddComponent<characterController>();
     walker->playerCamera = head->AddComponent<Camera>();
