@@ -137,6 +137,13 @@ TEST_P(RewardedOnScreenTest, CoversTheGameAndCloseAdPaysOnlyAtTheEnd) {
 
     const Json early = Click("//CloseAd");
     EXPECT_FALSE(early["ok"].get<bool>()) << early.dump();
+    {
+        rs::LogCapture log;
+        EXPECT_TRUE(Click("//ClickAd")["ok"].get<bool>()) << "the ad itself can be clicked";
+        Run(0.05);
+        EXPECT_EQ(log.Count(rs::LogLevel::Info, "Rewarded ad recorded a click."), 1);
+        EXPECT_TRUE(overlay().coversGame()) << "a click does not close the ad";
+    }
     Run(4.8);  // 4.9 s shown
     EXPECT_FALSE(IsActive("//CloseAd")) << "the countdown is still running";
     EXPECT_EQ(TextOf("//AdCountdown/Seconds"), "1");

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include <glm/common.hpp>
+
 #include "platform/render/BitmapPainter.h"
 
 namespace rs {
@@ -44,7 +46,16 @@ Bitmap AdArt::Illustration(const AdCreative& creative, int size) {
     size = std::max(size, 16);
     Bitmap b(size, size, {0, 0, 0, 0});
     BitmapPainter p(b);
-    p.RoundedRect({0, 0}, {1, 1}, 0.0f, Paint(creative.skyTop, creative.skyBottom));
+    // The sky and the foreground go in by rows: shapes this large are slow as distance fields.
+    auto band = [&](float from, float to, vec4 top, vec4 bottom) {
+        const int y0 = static_cast<int>(from * size), y1 = static_cast<int>(to * size);
+        for (int y = y0; y < y1; ++y) {
+            const vec4 c = glm::mix(top, bottom, (y - y0 + 0.5f) / std::max(1, y1 - y0));
+            const glm::u8vec4 px(glm::clamp(c * 255.0f + 0.5f, 0.0f, 255.0f));
+            for (int x = 0; x < size; ++x) b.Set(x, y, px);
+        }
+    };
+    band(0.0f, 1.0f, creative.skyTop, creative.skyBottom);
 
     // Sun with a soft halo, low over the hills.
     p.Circle({0.76f, 0.30f}, 0.20f, Hex(0xFFF3B8, 0.25f));
@@ -53,7 +64,7 @@ Bitmap AdArt::Illustration(const AdCreative& creative, int size) {
     // Rolling hills, the far ones paler.
     p.Ellipse({0.18f, 0.78f}, {0.55f, 0.22f}, Hex(0x8FD18A));
     p.Ellipse({0.88f, 0.80f}, {0.50f, 0.24f}, Hex(0x7CC27A));
-    p.RoundedRect({0, 0.74f}, {1, 1}, 0.0f, Paint(Hex(0x6DB86B), Hex(0x4E9A4F)));
+    band(0.74f, 1.0f, Hex(0x6DB86B), Hex(0x4E9A4F));
 
     // The road runs from the viewer to the horizon, with its centre dashes.
     p.Polygon({{0.40f, 0.70f}, {0.60f, 0.70f}, {1.00f, 1.00f}, {0.00f, 1.00f}}, Paint(Hex(0x5A6270), Hex(0x3E4450)));

@@ -84,6 +84,9 @@ std::string FormatLine(const FullScreenShow& show) {
     return "Sponsored";
 }
 
+constexpr int kBannerArtPixels = 256;
+constexpr int kFullScreenArtPixels = 512;
+
 int WholeSeconds(double seconds) { return static_cast<int>(std::ceil(std::max(0.0, seconds) - 1e-6)); }
 
 }  // namespace
@@ -103,9 +106,10 @@ AdOverlay* AdCanvas::Overlay() const {
     return runtime ? &runtime->overlay() : nullptr;
 }
 
-std::shared_ptr<Texture> AdCanvas::Art(std::size_t creative) {
-    auto& slot = artCache_[creative];
-    if (!slot) slot = Texture::Create(AdArt::Illustration(AdCreative::All()[creative % AdCreative::All().size()], 512));
+std::shared_ptr<Texture> AdCanvas::Art(std::size_t creative, int pixels) {
+    // Painted on first use (a few milliseconds for a banner's, about twenty for a full-screen one).
+    auto& slot = artCache_[{creative, pixels}];
+    if (!slot) slot = Texture::Create(AdArt::Illustration(AdCreative::All()[creative % AdCreative::All().size()], pixels));
     return slot;
 }
 
@@ -261,7 +265,7 @@ GameObject* AdCanvas::BuildBanner(const BannerSlot& slot) {
     if (!tall) {
         const float h = size.y;
         Image* thumb = UiFactory::CreatePanel("AdArt", b, {0, 0.5f}, {h * 0.1f, 0}, vec2(h * 0.8f), Hex(0xFFFFFF), h * 0.12f);
-        thumb->sprite = Art(pick);
+        thumb->sprite = Art(pick, kBannerArtPixels);
         thumb->raycastTarget = false;
         Label("AdBrand", b, ad.brand, h * 0.22f, {0, 1}, {h * 1.05f, -h * 0.1f}, {size.x - h * 2.9f, h * 0.3f}, TextAnchor::MiddleLeft,
               Hex(0x6B7785), true)->wrap = false;
@@ -276,7 +280,7 @@ GameObject* AdCanvas::BuildBanner(const BannerSlot& slot) {
         const float pad = size.x * 0.05f;
         const float artSize = size.y * 0.5f;
         Image* art = UiFactory::CreatePanel("AdArt", b, {0, 1}, {pad, -pad}, vec2(artSize), Hex(0xFFFFFF), 18);
-        art->sprite = Art(pick);
+        art->sprite = Art(pick, kBannerArtPixels);
         art->raycastTarget = false;
         const float textX = pad * 2 + artSize;
         const float textW = size.x - textX - pad;
@@ -318,7 +322,7 @@ void AdCanvas::RefreshBanners(const AdOverlay& overlay) {
 void AdCanvas::StartShow(const FullScreenShow& show) {
     const std::size_t pick = AdCreative::Pick(show.unitId, serial_++);
     const AdCreative& ad = AdCreative::All()[pick];
-    art_->sprite = Art(pick);
+    art_->sprite = Art(pick, kFullScreenArtPixels);
     brand_->text = ad.brand;
     headline_->text = ad.headline;
     body_->text = ad.body;

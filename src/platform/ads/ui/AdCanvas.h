@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -64,7 +65,7 @@ private:
     void UpdateShow(const AdOverlay& overlay);
     void RefreshBanners(const AdOverlay& overlay);
     void ShowConsentFocus();
-    std::shared_ptr<Texture> Art(std::size_t creative);
+    std::shared_ptr<Texture> Art(std::size_t creative, int pixels);
 
     bool built_ = false;
     bool wasShowingAd_ = false;
@@ -80,7 +81,7 @@ private:
     Ref<GameObject> consent_, acceptFocus_, declineFocus_;
     Ref<Button> closeButton_, accept_, decline_;
     std::vector<BannerEntry> banners_;
-    std::map<std::size_t, std::shared_ptr<Texture>> artCache_;
+    std::map<std::pair<std::size_t, int>, std::shared_ptr<Texture>> artCache_;
     std::shared_ptr<Texture> cross_, shield_;
 };
 
