@@ -5,10 +5,7 @@
 #include "ads/AdmobAds.h"
 #include "platform/prefs/PlayerPrefs.h"
 
-#if __has_include("mart/InventoryManager.h")
 #include "mart/InventoryManager.h"
-#define ROADSIDE_HAS_INVENTORY_MANAGER 1
-#endif
 
 namespace {
 constexpr int kRewardCoins = 50;
@@ -29,7 +26,5 @@ void RewardsScript::AddRewardCoins() {
     const int total = PlayerPrefs::GetInt("TotalCoins", 0);
     // A balance at the top of the int range stays there rather than wrapping negative.
     PlayerPrefs::SetInt("TotalCoins", total > INT_MAX - kRewardCoins ? INT_MAX : total + kRewardCoins);
-#ifdef ROADSIDE_HAS_INVENTORY_MANAGER
     if (InventoryManager::instance) InventoryManager::instance->UpdateCoins();
-#endif
 }

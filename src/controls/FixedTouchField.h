@@ -5,6 +5,8 @@
 
 // A screen area that measures finger drags. The UI routes its pointer down and up here;
 // each frame it turns the pressing pointer's motion into `TouchDist` (pixels since last frame).
+// While nothing presses it, the engine's look motion (mouse, right stick, protocol) is the
+// drag, so whoever reads `TouchDist` turns from any device.
 class FixedTouchField : public Component {
 public:
     glm::vec2 TouchDist{0.0f};

@@ -3,6 +3,7 @@
 #include "platform/automation/ControlSession.h"
 #include "platform/capture/ScreenCapture.h"
 #include "platform/engine/Engine.h"
+#include "platform/interaction/InteractWith.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/FillImage.h"
 #include "platform/ui/Slider.h"
@@ -72,6 +73,12 @@ void Install(ControlSession& s) {
             throw ControlError("\"to\" must be [x, y, z]");
         object.transform().SetPosition({to[0].get<float>(), to[1].get<float>(), to[2].get<float>()});
         return Json{{"position", ControlSession::Vec3(object.transform().position())}};
+    });
+    s.Register("interact", [&s](const Json& request) {
+        GameObject& object = s.Object(request);
+        const std::string why = InteractWith(object);
+        if (!why.empty()) throw ControlError(why);
+        return Json::object();
     });
     s.Register("screenshot", [](const Json& request) {
         const std::string file = ControlSession::StringField(request, "file");

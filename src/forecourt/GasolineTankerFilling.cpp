@@ -1,0 +1,67 @@
+#include "forecourt/GasolineTankerFilling.h"
+
+#include "ads/AdsHandler.h"
+#include "audio/AudioClipsSource.h"
+#include "audio/SoundManager.h"
+#include "economy/UI_Manager.h"
+#include "forecourt/FuelSupplyController.h"
+#include "forecourt/GasFillingController.h"
+#include "forecourt/GeneralNumber.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/FillImage.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+
+void GasolineTankerFilling::Awake() {
+    instance = this;
+    time = 8.0f;
+    if (!PlayerPrefs::HasKey("TotalFuel")) PlayerPrefs::SetFloat("TotalFuel", 30.0f);
+}
+
+void GasolineTankerFilling::StartFillingTanker() {
+    progress->SetValue(0.0f);
+    fill->fillAmount = 0.0f;
+    fillAm = 0.0f;
+    porgressPerc->text = "0%";
+    UI_Manager& hud = *UI_Manager::instance;
+    hud.FuelRefillingScreen->SetActive(true);
+    hud.PlayerControls->SetActive(false);
+    GasFillingController& forecourt = *GasFillingController::instance;
+    forecourt.Zell_player->SetActive(false);
+    forecourt.Zell_interaction->SetActive(false);
+    Cam->SetActive(true);
+    pipes->SetActive(true);
+    StartCoroutine(timer());
+}
+
+Routine GasolineTankerFilling::timer() {
+    while (progress->value() < 100.0f) {
+        Log::Info("Start timer");
+        progress->SetValue(progress->value() + 1.0f);
+        fill->fillAmount = fillAm / PlayerPrefs::GetFloat("TotalFuel");
+        fillAm += 3.0f;
+        porgressPerc->text = GeneralNumber(progress->value()) + " %";
+        co_await WaitForSeconds{kStepSeconds};
+    }
+    FuelSupplyController& panel = *FuelSupplyController::instance;
+    panel.InProgressNotif->SetActive(false);
+    panel.RefillButton->GetComponent<rs::Button>()->interactable = true;
+    UI_Manager& hud = *UI_Manager::instance;
+    hud.FuelRefillingScreen->SetActive(false);
+    hud.PlayerControls->SetActive(true);
+    hud.FuelAvailable->text = GeneralNumber(PlayerPrefs::GetFloat("TotalFuel"));
+    GasFillingController& forecourt = *GasFillingController::instance;
+    forecourt.Zell_player->SetActive(true);
+    forecourt.Zell_interaction->SetActive(true);
+    oilTanker->SetActive(false);
+    Cam->SetActive(false);
+    pipes->SetActive(false);
+    SoundManager::Instance()->GasFillingSoundCompletePlay(AudioClipsSource::Instance->GasFillCompleteSound);
+    Invoke(&GasolineTankerFilling::ShowAd, 0.5f);
+    Invoke(&GasolineTankerFilling::showRateUsDialog, 2.5f);
+}
+
+void GasolineTankerFilling::ShowAd() { AdsHandler::Instance->AdmobThenOrrin(); }
+
+void GasolineTankerFilling::showRateUsDialog() { UI_Manager::instance->showRateUsDialog(); }

@@ -1,0 +1,95 @@
+#include "platform/interaction/InteractionManager.h"
+
+#include "platform/engine/Engine.h"
+#include "platform/interaction/Interactable.h"
+#include "platform/interaction/PickupInteractable.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace rs {
+
+namespace {
+bool IsPartOf(const GameObject* object, const GameObject* root) {
+    for (const GameObject* o = object; o; o = o->parent())
+        if (o == root) return true;
+    return false;
+}
+}  // namespace
+
+void InteractionManager::Scan() {
+    const Transform& eye = cameraTransform ? *cameraTransform : transform();
+    Interactable* found = nullptr;
+    const GameObject* held = heldObject ? &heldObject->gameObject() : nullptr;
+    // Triggers count: interactables are often trigger volumes laid over a prop.
+    for (const RaycastHit& hit : Physics::RaycastAll(eye.position(), eye.forward(), reach, layerMask, TriggerQuery::Collide)) {
+        GameObject* object = hit.gameObject.get();
+        if (!object || IsPartOf(object, &gameObject()) || (held && IsPartOf(object, held))) continue;
+        found = object->GetComponentInParent<Interactable>();
+        if (found && !found->isActiveAndEnabled()) found = nullptr;
+        // The nearest solid thing blocks whatever lies behind it.
+        break;
+    }
+    target_ = found;
+    if (found && !found->discovered) found->discoverObject();
+    label = found ? found->interactionString : std::string();
+}
+
+void InteractionManager::Use() {
+    Interactable* aimed = target_.get();
+    if (aimed && !aimed->IsPickup()) {
+        lastActivated = aimed;
+        aimed->activate();
+        return;
+    }
+    if (heldObject) {
+        PutBack();
+        return;
+    }
+    if (aimed) PickUp(static_cast<PickupInteractable&>(*aimed));
+}
+
+void InteractionManager::PickUp(PickupInteractable& pickup) {
+    heldObject = &pickup;
+    if (auto* body = pickup.gameObject().GetComponent<Rigidbody>()) body->isKinematic = true;
+    pickup.doPickupPutdown(false);
+    Carry();
+}
+
+bool InteractionManager::PutBack() {
+    PickupInteractable* held = heldObject.get();
+    if (!held || !held->putBackPlace) return false;
+    const Transform& eye = cameraTransform ? *cameraTransform : transform();
+    const Transform& place = *held->putBackPlace;
+    if (glm::distance(eye.position(), place.position()) > reach) return false;
+    heldObject.reset();
+    held->transform().SetPosition(place.position());
+    held->transform().SetRotation(place.rotation());
+    held->doPickupPutdown(true);
+    return true;
+}
+
+void InteractionManager::Carry() {
+    PickupInteractable* held = heldObject.get();
+    if (!held) return;
+    const Transform& eye = cameraTransform ? *cameraTransform : transform();
+    held->transform().SetPosition(eye.TransformPoint(held->holdOffset));
+    held->transform().SetRotation(eye.rotation() * held->holdRotation);
+}
+
+void InteractionManager::Update() {
+    Scan();
+    const bool use = usePressed_ || engine().input().GetButtonDown("Use");
+    usePressed_ = false;
+    if (use) Use();
+}
+
+void InteractionManager::LateUpdate() { Carry(); }
+
+void InteractionManager::OnDisable() {
+    target_.reset();
+    label.clear();
+    usePressed_ = false;
+}
+
+}  // namespace rs

@@ -1,0 +1,53 @@
+#pragma once
+// The first-person interaction kit's manager, on the player. Each frame it casts a ray from
+// the camera (the screen centre) up to `reach`, finds the interactable under the reticle,
+// runs first-look discovery and updates the label. The "use" control (the Input button
+// "Use": E, left mouse, gamepad A; or the on-screen use button through PressUse) then picks
+// up, puts back or activates. The carried object rides in front of the camera; game code may
+// clear `heldObject` directly, and the manager simply stops carrying it.
+#include <cstdint>
+#include <string>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Ref.h"
+
+namespace rs {
+
+class Interactable;
+class PickupInteractable;
+class Transform;
+
+class InteractionManager : public Component {
+public:
+    Ref<Transform> cameraTransform;  // the ray's origin and direction; none: this object's transform
+    float reach = 3.0f;
+    std::uint32_t layerMask = ~(1u << 2);  // everything but "Ignore Raycast"
+    Ref<PickupInteractable> heldObject;
+    // The label shown under the reticle this frame (the target's interactionString).
+    std::string label;
+    // The last activate-type object used (the kit's own activation handling).
+    Ref<Interactable> lastActivated;
+
+    // The interactable under the reticle after the last scan, if any.
+    Interactable* target() const { return target_.get(); }
+    // Casts the ray now and refreshes target, discovery and label.
+    void Scan();
+    // One use of the control, as a press of the use button does.
+    void Use();
+    // The on-screen use button: counts as a press in this frame.
+    void PressUse() { usePressed_ = true; }
+
+    void Update() override;
+    void LateUpdate() override;
+    void OnDisable() override;
+
+private:
+    void Carry();
+    void PickUp(PickupInteractable& pickup);
+    bool PutBack();
+
+    Ref<Interactable> target_;
+    bool usePressed_ = false;
+};
+
+}  // namespace rs

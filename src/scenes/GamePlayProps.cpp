@@ -1,0 +1,37 @@
+#include "scenes/GamePlayProps.h"
+
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
+
+std::shared_ptr<rs::Material> GamePlayProps::Paint(const glm::vec3& colour, float emission) {
+    auto m = std::make_shared<rs::Material>(glm::vec4(colour, 1.0f));
+    if (emission > 0.0f) m->SetEmission(glm::vec4(colour * emission, 1.0f));
+    return m;
+}
+
+GameObject* GamePlayProps::Shape(const std::string& name, GameObject* parent, const rs::MeshData& mesh,
+                                 std::shared_ptr<rs::Material> material, const glm::vec3& position,
+                                 const glm::vec3& eulerDegrees) {
+    GameObject* o = Place(name, parent, position, eulerDegrees);
+    auto* renderer = o->AddComponent<rs::MeshRenderer>();
+    renderer->mesh = rs::Mesh::Create(mesh, name);
+    renderer->material = std::move(material);
+    return o;
+}
+
+GameObject* GamePlayProps::Block(const std::string& name, GameObject* parent, const glm::vec3& position,
+                                 const glm::vec3& size, const glm::vec3& colour, bool solid) {
+    GameObject* o = Shape(name, parent, rs::MeshData::Box(size), Paint(colour), position);
+    if (solid) o->AddComponent<rs::BoxCollider>()->size = size;
+    return o;
+}
+
+GameObject* GamePlayProps::Place(const std::string& name, GameObject* parent, const glm::vec3& position,
+                                 const glm::vec3& eulerDegrees) {
+    GameObject* o = GameObject::Create(name, parent);
+    o->transform().localPosition = position;
+    o->transform().localRotation = Transform::Euler(eulerDegrees);
+    return o;
+}

@@ -1,0 +1,427 @@
+// The "GamePlay" scene: a small roadside station. A road runs east to west along z = -20;
+// cars arrive from the east, turn onto the forecourt and stop at the pump (x = 0, z = -8)
+// with their left flank (and tank) toward the pump island; they leave to the west. The mart
+// stands south of the canopy with its door facing the pump; the tanker parks beside the
+// station's underground tank on the west side. Every object a component field refers to is
+// named after that field.
+#include <string>
+#include <vector>
+
+#include "audio/AudioClipsSource.h"
+#include "economy/UI_Manager.h"
+#include "forecourt/CarFuelTankInteractable.h"
+#include "forecourt/FuelNeedleController.h"
+#include "forecourt/FuelSupplyController.h"
+#include "forecourt/GasFillingController.h"
+#include "forecourt/GasNozzlePutBackInteractable.h"
+#include "forecourt/GasPumpZellPickup.h"
+#include "forecourt/GasolineTankerFilling.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/interaction/FirstPersonPlayer.h"
+#include "platform/interaction/InteractionLabel.h"
+#include "platform/interaction/InteractionManager.h"
+#include "platform/paths/PathMover.h"
+#include "platform/paths/WaypointPath.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/BlobShadow.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/FillImage.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "scenes/CarsTemplates.h"
+#include "scenes/GamePlayProps.h"
+#include "scenes/GamePlaySettings.h"
+#include "scenes/GamePlayUi.h"
+#include "scenes/StationHud.h"
+#include "scenes/Tutorial.h"
+#include "tutorial/ComputerScreenInteractable.h"
+
+namespace {
+
+using P = GamePlayProps;
+using U = GamePlayUi;
+
+const glm::vec3 kConcrete{0.62f, 0.62f, 0.60f};
+const glm::vec3 kAsphalt{0.18f, 0.18f, 0.20f};
+const glm::vec3 kGrass{0.33f, 0.52f, 0.26f};
+const glm::vec3 kBrand{0.85f, 0.12f, 0.10f};
+const glm::vec3 kWhite3{0.95f, 0.95f, 0.93f};
+const glm::vec3 kSteel{0.55f, 0.57f, 0.60f};
+
+// Scene-wide objects the builders hand to each other.
+struct Station {
+    GamePlaySettings settings;
+    UI_Manager* hud = nullptr;
+    GasFillingController* forecourt = nullptr;
+    InteractionManager* zell = nullptr;
+    GameObject* player = nullptr;
+    GameObject* camera = nullptr;
+    GameObject* nozzle = nullptr;
+    GameObject* computer = nullptr;
+};
+
+rs::WaypointPath* Path(const std::string& name, const std::vector<glm::vec3>& points, float cornerRadius = 3.0f) {
+    GameObject* o = GameObject::Create(name);
+    auto* path = o->AddComponent<rs::WaypointPath>();
+    path->points = points;
+    path->cornerRadius = cornerRadius;
+    return path;
+}
+
+void BuildGround() {
+    GameObject* sun = P::Place("Sun", nullptr, {0.0f, 30.0f, 0.0f}, {-50.0f, 35.0f, 0.0f});
+    sun->AddComponent<rs::Light>();
+    GameObject* env = GameObject::Create("Environment");
+    P::Block("Ground", env, {0.0f, -0.05f, 0.0f}, {160.0f, 0.1f, 160.0f}, kGrass);
+    P::Block("Road", env, {0.0f, 0.005f, -20.0f}, {160.0f, 0.01f, 9.0f}, kAsphalt, false);
+    for (float x = -76.0f; x <= 76.0f; x += 6.0f)
+        P::Block("RoadMark", env, {x, 0.012f, -20.0f}, {3.0f, 0.01f, 0.2f}, kWhite3, false);
+    P::Block("ForecourtSlab", env, {0.0f, 0.01f, -5.0f}, {40.0f, 0.02f, 22.0f}, kConcrete, false);
+    P::Block("MartApron", env, {0.0f, 0.012f, 8.0f}, {18.0f, 0.02f, 6.0f}, kConcrete * 0.9f, false);
+}
+
+void BuildCanopy() {
+    GameObject* canopy = GameObject::Create("Canopy");
+    P::Block("Roof", canopy, {0.0f, 5.2f, -6.5f}, {14.0f, 0.5f, 9.0f}, kWhite3, false);
+    P::Block("Fascia", canopy, {0.0f, 5.2f, -11.05f}, {14.0f, 0.7f, 0.1f}, kBrand, false);
+    P::Block("Fascia", canopy, {0.0f, 5.2f, -1.95f}, {14.0f, 0.7f, 0.1f}, kBrand, false);
+    for (float x : {-6.0f, 6.0f})
+        for (float z : {-10.0f, -3.0f}) P::Block("Pillar", canopy, {x, 2.5f, z}, {0.4f, 5.0f, 0.4f}, kSteel);
+    P::Shape("CanopyLight", canopy, rs::MeshData::Box({10.0f, 0.05f, 0.6f}), P::Paint({1.0f, 1.0f, 0.9f}, 1.0f),
+             {0.0f, 4.93f, -6.5f});
+}
+
+// The pump island with its nozzle, rest place, pipe model and put-back spot.
+void BuildPump(Station& s) {
+    GameObject* pump = GameObject::Create("Pump");
+    P::Block("Island", pump, {0.0f, 0.15f, -5.0f}, {6.0f, 0.3f, 1.5f}, {0.8f, 0.78f, 0.2f});
+    GameObject* body = P::Block("PumpBody", pump, {0.0f, 1.3f, -5.0f}, {1.2f, 2.0f, 0.7f}, kBrand);
+    P::Shape("PumpScreen", body, rs::MeshData::Box({0.6f, 0.4f, 0.02f}), P::Paint({0.2f, 0.8f, 0.5f}, 0.6f),
+             {0.0f, 0.55f, -0.36f});
+    P::Shape("PumpTop", pump, rs::MeshData::Box({1.3f, 0.25f, 0.8f}), P::Paint(kWhite3), {0.0f, 2.42f, -5.0f});
+
+    const glm::vec3 rest{0.45f, 1.25f, -5.48f};
+    GameObject* restPlace = P::Place("GasNozzlePositionInital", pump, rest, {0.0f, 0.0f, 0.0f});
+    GameObject* pipe = P::Shape("GasNozzlePipe", pump, rs::MeshData::Cylinder(0.04f, 1.0f, 10), P::Paint({0.1f, 0.1f, 0.1f}),
+                                {0.45f, 0.75f, -5.42f});
+
+    // The put-back spot sits on the holster; it shows while the nozzle is in the hand.
+    GameObject* putBack = P::Shape("GasNozzlePutBack", nullptr, rs::MeshData::Box({0.3f, 0.35f, 0.12f}),
+                                   P::Paint({0.2f, 0.9f, 0.3f}, 0.7f), rest);
+    auto* putBackBox = putBack->AddComponent<rs::BoxCollider>();
+    putBackBox->size = {0.45f, 0.5f, 0.3f};
+    putBackBox->isTrigger = true;
+    auto* putBackUse = putBack->AddComponent<GasNozzlePutBackInteractable>();
+    putBackUse->interactionString = s.settings.Text("GasNozzlePutBack");
+    putBackUse->zell = s.zell;
+    putBack->SetActive(false);
+
+    // The nozzle itself, resting on its holster.
+    GameObject* nozzle = P::Place("GasNozzle", nullptr, rest);
+    P::Shape("Grip", nozzle, rs::MeshData::Box({0.1f, 0.22f, 0.12f}), P::Paint({0.1f, 0.1f, 0.12f}), {0.0f, -0.05f, 0.0f});
+    P::Shape("Spout", nozzle, rs::MeshData::Cylinder(0.025f, 0.28f, 8), P::Paint(kSteel), {0.0f, 0.08f, -0.12f},
+             {-70.0f, 0.0f, 0.0f});
+    auto* nozzleBox = nozzle->AddComponent<rs::BoxCollider>();
+    nozzleBox->size = {0.25f, 0.35f, 0.3f};
+    nozzle->AddComponent<rs::Rigidbody>()->isKinematic = true;
+    auto* source = nozzle->AddComponent<rs::AudioSource>();
+    source->playOnAwake = false;
+    auto* pickup = nozzle->AddComponent<GasPumpZellPickup>();
+    pickup->interactionString = s.settings.Text("GasNozzle");
+    pickup->NozzleTransform = nozzle;
+    pickup->PutBackLocation = putBack;
+    pickup->zell = s.zell;
+    pickup->audioSource = source;
+    rs::Audio& audio = rs::Audio::Of(Engine::Current());
+    pickup->pickupSounds = {audio.Clip("pick_up")};
+    pickup->putBackSounds = {audio.Clip("put_back")};
+    pickup->holdOffset = {0.28f, -0.32f, -0.7f};
+
+    // The second nozzle model that rides into the car's tank while filling.
+    GameObject* dummy = P::Place("GasNozzleDummy", nullptr, rest);
+    P::Shape("Grip", dummy, rs::MeshData::Box({0.1f, 0.22f, 0.12f}), P::Paint({0.1f, 0.1f, 0.12f}), {0.0f, -0.05f, 0.0f});
+    P::Shape("Spout", dummy, rs::MeshData::Cylinder(0.025f, 0.28f, 8), P::Paint(kSteel), {0.0f, 0.08f, -0.12f},
+             {-70.0f, 0.0f, 0.0f});
+    dummy->SetActive(false);
+
+    GasFillingController& f = *s.forecourt;
+    f.GasNozzle = nozzle;
+    f.GasNozzlePositionInital = restPlace;
+    f.GasNozzleDummy = dummy;
+    f.GasNozzlePipe = pipe;
+    f.GasNozzlePutBack = putBack;
+    s.nozzle = nozzle;
+}
+
+void BuildRoads(Station& s) {
+    GasFillingController& f = *s.forecourt;
+    GameObject* spawns = GameObject::Create("CarsSpawnPositions");
+    for (int i = 0; i < 3; ++i) {
+        const std::string name = i == 0 ? "CarsSpawnPosition" : "CarsSpawnPosition (" + std::to_string(i) + ")";
+        // Facing west (-x), one behind the other on the eastbound end of the road.
+        GameObject* place = P::Place(name, spawns, {46.0f + 7.0f * static_cast<float>(i), 0.0f, -19.0f}, {0.0f, 90.0f, 0.0f});
+        f.CarsSpawnPosition.emplace_back(&place->transform());
+    }
+    f.carEnterPath = Path("carEnterPath", {{40.0f, 0.0f, -19.0f}, {24.0f, 0.0f, -19.0f}, {16.0f, 0.0f, -8.0f}, {0.0f, 0.0f, -8.0f}});
+    f.carExitPath = Path("carExitPath", {{-10.0f, 0.0f, -8.0f}, {-18.0f, 0.0f, -21.0f}, {-70.0f, 0.0f, -21.0f}});
+}
+
+void BuildForecourt(Station& s) {
+    GameObject* controller = GameObject::Create("GasFillingController");
+    auto* f = controller->AddComponent<GasFillingController>();
+    s.forecourt = f;
+    f->MaxCarsToSpawn = s.settings.MaxCarsToSpawn;
+    for (const CarDesign& design : s.settings.cars) f->cars.push_back(CarsTemplates::Make(design));
+
+    GameObject* tank = GameObject::Create("FuelTankForCars_Interactable");
+    auto* box = tank->AddComponent<rs::BoxCollider>();
+    box->size = glm::vec3(0.6f);
+    box->isTrigger = true;
+    auto* tankUse = tank->AddComponent<CarFuelTankInteractable>();
+    tankUse->interactionString = s.settings.Text("FuelTank");
+    tankUse->zell = s.zell;
+    tankUse->ZELL_Camera = s.camera;
+    tank->SetActive(false);
+    f->FuelTankForCars_Interactable = tank;
+
+    GameObject* fillingCamera = P::Place("GasNozzleCamera", nullptr, {2.5f, 2.2f, -5.5f});
+    fillingCamera->AddComponent<rs::Camera>()->depth = 5.0f;
+    fillingCamera->SetActive(false);
+    f->GasNozzleCamera = fillingCamera;
+    f->Zell_player = s.player;
+    f->Zell_interaction = s.hud->ZELL_UI;
+}
+
+void BuildPlayer(Station& s) {
+    GameObject* player = P::Place("Player", nullptr, {3.0f, 0.0f, 3.0f}, {0.0f, 180.0f, 0.0f});
+    auto* body = player->AddComponent<rs::CharacterController>();
+    body->radius = 0.35f;
+    body->height = 1.8f;
+    body->center = {0.0f, 0.9f, 0.0f};
+    GameObject* camera = P::Place("ZELL_Camera", player, {0.0f, 1.6f, 0.0f});
+    camera->AddComponent<rs::Camera>()->depth = 1.0f;
+    auto* walker = player->AddComponent<rs::FirstPersonPlayer>();
+    walker->cameraTransform = &camera->transform();
+    walker->controller = body;
+    auto* zell = player->AddComponent<rs::InteractionManager>();
+    zell->cameraTransform = &camera->transform();
+    zell->reach = s.settings.interactionReach;
+    s.player = player;
+    s.camera = camera;
+    s.zell = zell;
+}
+
+// Reticle, label and the on-screen use button, inside the HUD's interaction container.
+void BuildInteractionUi(Station& s) {
+    GameObject* zellUi = s.hud->ZELL_UI.get();
+    U::Panel("Reticle", zellUi, {0.5f, 0.5f}, {0.0f, 0.0f}, {14.0f, 14.0f}, {1.0f, 1.0f, 1.0f, 0.9f}, 7.0f)->raycastTarget = false;
+    rs::Text* label = U::Label("InteractionLabel", zellUi, {0.5f, 0.5f}, {0.0f, -60.0f}, {900.0f, 60.0f}, "", 34.0f);
+    auto* shower = zellUi->AddComponent<rs::InteractionLabel>();
+    shower->manager = s.zell;
+    shower->label = label;
+    U::Button("PressUse", zellUi, {1.0f, 0.0f}, {-200.0f, 200.0f}, {220.0f, 220.0f}, s.settings.Text("Use"), U::kButton)
+        ->onClick.push_back([zell = Ref<rs::InteractionManager>(s.zell)] { zell->PressUse(); });
+}
+
+// The fill button and the two-needle gauge: 94 degrees is empty, each litre 2.35 degrees less.
+void BuildFillPanel(Station& s) {
+    GameObject* panel = s.hud->CarFuelManagerPanel.get();
+    GasFillingController& f = *s.forecourt;
+    GameObject* gauge = U::Element("FuelGauge", panel, {0.5f, 0.0f}, {0.0f, 300.0f}, {420.0f, 420.0f});
+    auto* dial = gauge->AddComponent<rs::Image>();
+    dial->color = {0.1f, 0.12f, 0.16f, 0.92f};
+    dial->cornerRadius = 210.0f;
+    for (int litres = 0; litres <= 80; litres += 10) {
+        GameObject* tick = U::Element("Tick", gauge, {0.5f, 0.5f}, {0.0f, 0.0f}, {4.0f, 4.0f});
+        tick->transform().localRotation = Transform::Euler({0.0f, 0.0f, GasFillingController::NeedleAngle(static_cast<float>(litres))});
+        U::Label("Litres", tick, {0.5f, 0.5f}, {0.0f, 170.0f}, {80.0f, 40.0f}, std::to_string(litres), 24.0f);
+    }
+    auto needle = [&](const std::string& name, glm::vec4 colour, float length) {
+        GameObject* pivot = U::Element(name, gauge, {0.5f, 0.5f}, {0.0f, 0.0f}, {10.0f, 10.0f});
+        pivot->AddComponent<FuelNeedleController>();
+        pivot->transform().localRotation = Transform::Euler({0.0f, 0.0f, 94.0f});
+        auto* bar = U::Element("Needle", pivot, {0.5f, 0.5f}, {0.0f, length * 0.5f}, {10.0f, length})->AddComponent<rs::Image>();
+        bar->color = colour;
+        return pivot;
+    };
+    f.FuelDemandNeedle = needle("FuelDemandNeedle", {1.0f, 0.25f, 0.2f, 1.0f}, 150.0f);
+    f.FuelFillingNeedle = needle("FuelFillingNeedle", {1.0f, 1.0f, 1.0f, 1.0f}, 130.0f);
+
+    rs::Button* fill = U::Button("OnFillFuelButtonPressed", panel, {1.0f, 0.0f}, {-260.0f, 260.0f}, {320.0f, 320.0f},
+                                 s.settings.Text("FillButton"), U::kGold);
+    fill->onPress.push_back([g = Ref<GasFillingController>(&f)] { g->OnFillFuelButtonPressed(); });
+    fill->onRelease.push_back([g = Ref<GasFillingController>(&f)] { g->OnFillFuelButtonReleased(); });
+}
+
+// The computer's fuel panel, inside the HUD's fuel-stock screen.
+void BuildFuelPanel(Station& s) {
+    GameObject* menu = s.hud->ComputerScreen ? s.hud->ComputerScreen->FindChild("FuelSupplyMenu") : nullptr;
+    if (!menu) {
+        Log::Error("GamePlay: the computer screen has no FuelSupplyMenu; the fuel panel is left out");
+        return;
+    }
+    U::Panel("FuelPanel", menu, {0.5f, 0.5f}, {0.0f, 0.0f}, {1300.0f, 820.0f}, U::kPanel, 24.0f);
+    GameObject* card = menu->FindChild("FuelPanel");
+    U::Label("Title", card, {0.5f, 1.0f}, {0.0f, -60.0f}, {800.0f, 70.0f}, s.settings.Text("FuelPanelTitle"), 48.0f)->bold = true;
+
+    auto* panel = menu->AddComponent<FuelSupplyController>();
+    panel->TotalCapacity = s.settings.TotalCapacity;
+    rs::FillImage* gauge = U::Bar("FuelFillAmount", card, {0.5f, 1.0f}, {0.0f, -170.0f}, {900.0f, 60.0f}, {0.95f, 0.75f, 0.15f, 1.0f});
+    panel->FuelFillAmount = gauge;
+    panel->FuelAvailableText = U::Label("FuelAvailableText", card, {0.5f, 1.0f}, {0.0f, -250.0f}, {600.0f, 60.0f}, "", 38.0f);
+
+    U::Button("Minus", card, {0.5f, 0.5f}, {-300.0f, 40.0f}, {120.0f, 120.0f}, "-", U::kButton)
+        ->onClick.push_back([p = Ref<FuelSupplyController>(panel)] { p->Minus(); });
+    panel->AddFuelText = U::Label("AddFuelText", card, {0.5f, 0.5f}, {0.0f, 40.0f}, {360.0f, 100.0f}, "100 L", 56.0f);
+    U::Button("AddMoreFuel", card, {0.5f, 0.5f}, {300.0f, 40.0f}, {120.0f, 120.0f}, "+", U::kButton)
+        ->onClick.push_back([p = Ref<FuelSupplyController>(panel)] { p->AddMoreFuel(); });
+
+    const auto& presets = s.settings.presetAmounts;
+    const float spacing = 240.0f;
+    for (std::size_t i = 0; i < presets.size(); ++i) {
+        const std::string name = i == 0 ? "FuelSetButtonPressed" : "FuelSetButtonPressed (" + std::to_string(i) + ")";
+        const float x = (static_cast<float>(i) - static_cast<float>(presets.size() - 1) * 0.5f) * spacing;
+        const int litres = presets[i];
+        U::Button(name, card, {0.5f, 0.5f}, {x, -120.0f}, {200.0f, 90.0f}, std::to_string(litres) + " L", U::kButton)
+            ->onClick.push_back([p = Ref<FuelSupplyController>(panel), litres] { p->FuelSetButtonPressed(litres); });
+    }
+    panel->PriceToPay = U::Label("PriceToPay", card, {0.5f, 0.0f}, {0.0f, 220.0f}, {700.0f, 60.0f}, "Price To Pay: 0", 40.0f);
+    rs::Button* buy = U::Button("RefillButton", card, {0.5f, 0.0f}, {0.0f, 110.0f}, {360.0f, 110.0f},
+                                s.settings.Text("RefillButton"), U::kGold);
+    buy->onClick.push_back([p = Ref<FuelSupplyController>(panel)] { p->RefillButtonPressed(); });
+    panel->RefillButton = &buy->gameObject();
+    rs::Text* notice = U::Label("InProgressNotif", card, {0.5f, 0.0f}, {400.0f, 110.0f}, {380.0f, 60.0f},
+                                s.settings.Text("InProgressNotif"), 30.0f);
+    notice->gameObject().SetActive(false);
+    panel->InProgressNotif = &notice->gameObject();
+}
+
+void BuildTanker(Station& s) {
+    GameObject* manager = GameObject::Create("GasolineTankerFilling");
+    auto* tanker = manager->AddComponent<GasolineTankerFilling>();
+
+    // The station's underground tank: a fill point on the west side of the forecourt.
+    GameObject* fillPoint = GameObject::Create("StationTank");
+    P::Block("FillPoint", fillPoint, {-13.0f, 0.15f, 1.0f}, {0.8f, 0.3f, 0.8f}, kSteel);
+    P::Block("VentPipe", fillPoint, {-13.6f, 1.5f, 1.4f}, {0.12f, 3.0f, 0.12f}, kSteel, false);
+
+    GameObject* start = P::Place("oilTankerInitialPos", nullptr, {70.0f, 0.0f, -19.0f}, {0.0f, 90.0f, 0.0f});
+    GameObject* truck = P::Place("oilTanker", nullptr, start->transform().position(), {0.0f, 90.0f, 0.0f});
+    P::Shape("Cab", truck, rs::MeshData::RoundedBox({2.3f, 2.4f, 2.2f}, 0.15f), P::Paint({0.9f, 0.9f, 0.92f}), {0.0f, 1.5f, -3.6f});
+    P::Shape("Chassis", truck, rs::MeshData::Box({2.3f, 0.4f, 9.0f}), P::Paint({0.15f, 0.15f, 0.16f}), {0.0f, 0.6f, 0.0f});
+    P::Shape("Tank", truck, rs::MeshData::Capsule(1.15f, 6.8f, 16, 6), P::Paint(kBrand), {0.0f, 2.0f, 1.0f}, {90.0f, 0.0f, 0.0f});
+    for (float z : {-3.6f, 0.5f, 3.2f})
+        for (float x : {-1.1f, 1.1f})
+            P::Shape("Wheel", truck, rs::MeshData::Cylinder(0.5f, 0.35f, 14), P::Paint({0.08f, 0.08f, 0.09f}), {x, 0.5f, z},
+                     {0.0f, 0.0f, 90.0f});
+    truck->AddComponent<rs::BlobShadow>()->radius = 5.0f;
+    auto* mover = truck->AddComponent<rs::PathMover>();
+    mover->speed = 6.0f;
+    mover->path = Path("TankerPath", {{60.0f, 0.0f, -19.0f}, {-6.0f, 0.0f, -19.0f}, {-10.0f, 0.0f, -12.0f}, {-11.0f, 0.0f, 1.0f}});
+    mover->onPathEnd.Add([t = Ref<GasolineTankerFilling>(tanker)] { t->StartFillingTanker(); });
+    truck->SetActive(false);
+
+    GameObject* hoses = GameObject::Create("pipes");
+    P::Shape("Hose", hoses, rs::MeshData::Cylinder(0.08f, 2.2f, 10), P::Paint({0.1f, 0.1f, 0.1f}), {-12.0f, 0.6f, 1.0f},
+             {0.0f, 0.0f, 80.0f});
+    P::Shape("Hose", hoses, rs::MeshData::Cylinder(0.08f, 2.2f, 10), P::Paint({0.1f, 0.1f, 0.1f}), {-12.0f, 0.6f, 0.4f},
+             {0.0f, 0.0f, 80.0f});
+    hoses->SetActive(false);
+
+    GameObject* cam = P::Place("Cam", nullptr, {-4.0f, 4.0f, 8.0f}, {-20.0f, -35.0f, 0.0f});
+    cam->AddComponent<rs::Camera>()->depth = 6.0f;
+    cam->SetActive(false);
+
+    // The delivery bar, inside the HUD's delivery screen.
+    GameObject* screen = s.hud->FuelRefillingScreen.get();
+    tanker->fill = U::Bar("fill", screen, {0.5f, 0.0f}, {0.0f, 300.0f}, {1000.0f, 50.0f}, {0.95f, 0.75f, 0.15f, 1.0f});
+    tanker->progress = U::ProgressSlider("progress", screen, {0.5f, 0.0f}, {0.0f, 380.0f}, {1000.0f, 24.0f}, 100.0f);
+    tanker->porgressPerc = U::Label("porgressPerc", screen, {0.5f, 0.0f}, {0.0f, 450.0f}, {300.0f, 70.0f}, "0%", 48.0f);
+    tanker->pipes = hoses;
+    tanker->Cam = cam;
+    tanker->oilTanker = truck;
+    tanker->oilTankerInitialPos = &start->transform();
+}
+
+void BuildMart(Station& s) {
+    GameObject* mart = GameObject::Create("Mart");
+    const glm::vec3 wall{0.92f, 0.88f, 0.78f};
+    P::Block("Floor", mart, {0.0f, 0.02f, 13.0f}, {14.0f, 0.04f, 8.0f}, {0.75f, 0.72f, 0.68f}, false);
+    P::Block("BackWall", mart, {0.0f, 2.0f, 17.0f}, {14.0f, 4.0f, 0.2f}, wall);
+    P::Block("SideWall", mart, {-7.0f, 2.0f, 13.0f}, {0.2f, 4.0f, 8.0f}, wall);
+    P::Block("SideWall", mart, {7.0f, 2.0f, 13.0f}, {0.2f, 4.0f, 8.0f}, wall);
+    P::Block("FrontWall", mart, {-4.25f, 2.0f, 9.0f}, {5.5f, 4.0f, 0.2f}, wall);
+    P::Block("FrontWall", mart, {4.25f, 2.0f, 9.0f}, {5.5f, 4.0f, 0.2f}, wall);
+    P::Block("Lintel", mart, {0.0f, 3.5f, 9.0f}, {3.0f, 1.0f, 0.2f}, wall);
+    P::Block("Roof", mart, {0.0f, 4.1f, 13.0f}, {14.6f, 0.2f, 8.6f}, {0.35f, 0.35f, 0.38f}, false);
+    P::Block("Sign", mart, {0.0f, 4.6f, 8.85f}, {6.0f, 0.8f, 0.1f}, kBrand, false);
+    P::Block("Counter", mart, {3.5f, 0.55f, 13.5f}, {3.0f, 1.1f, 0.8f}, {0.45f, 0.3f, 0.2f});
+    for (float x : {-5.0f, -2.0f})
+        P::Block("Shelf", mart, {x, 0.9f, 15.5f}, {2.2f, 1.8f, 0.6f}, {0.6f, 0.6f, 0.65f});
+
+    // The computer on the counter: its screen is what the player aims at.
+    GameObject* computer = P::Place("Computer", mart, {3.9f, 1.1f, 13.5f}, {0.0f, 180.0f, 0.0f});
+    P::Shape("Monitor", computer, rs::MeshData::Box({0.6f, 0.4f, 0.06f}), P::Paint({0.1f, 0.1f, 0.12f}), {0.0f, 0.3f, 0.0f});
+    P::Shape("Screen", computer, rs::MeshData::Box({0.54f, 0.34f, 0.01f}), P::Paint({0.3f, 0.6f, 0.9f}, 0.7f), {0.0f, 0.3f, -0.035f});
+    P::Shape("Stand", computer, rs::MeshData::Box({0.08f, 0.1f, 0.08f}), P::Paint({0.1f, 0.1f, 0.12f}), {0.0f, 0.05f, 0.0f});
+    auto* screenBox = computer->AddComponent<rs::BoxCollider>();
+    screenBox->size = {0.7f, 0.6f, 0.3f};
+    screenBox->center = {0.0f, 0.3f, 0.0f};
+    screenBox->isTrigger = true;
+    computer->AddComponent<ComputerScreenInteractable>()->interactionString = s.settings.Text("Computer");
+    s.computer = computer;
+}
+
+void BuildSounds() {
+    GameObject* holder = GameObject::Create("AudioClipsSource");
+    auto* clips = holder->AddComponent<AudioClipsSource>();
+    rs::Audio& audio = rs::Audio::Of(Engine::Current());
+    clips->MainMenuClip = audio.Clip("menu_music_loop");
+    clips->GamePlayClip = audio.Clip("menu_music_loop");
+    clips->ButtonClick = audio.Clip("button_click");
+    clips->CheckPoint = audio.Clip("special_cue");
+    clips->LevelSuccessClip = audio.Clip("winning_music_loop");
+    clips->GasFillSound = audio.Clip("fuel_filling_loop");
+    clips->GasFillCompleteSound = audio.Clip("fill_complete");
+    clips->CoinsAddSound = audio.Clip("coin_chime");
+    clips->Negative = audio.Clip("negative_buzz");
+    auto* click = holder->AddComponent<rs::AudioSource>();
+    click->playOnAwake = false;
+    clips->ButtonClickAudio = click;
+}
+
+void BuildGamePlay(Scene&) {
+    Station s;
+    s.settings = GamePlaySettings::Load();
+    BuildSounds();
+    BuildGround();
+    BuildCanopy();
+    s.hud = BuildStationHud();
+    BuildPlayer(s);
+    BuildForecourt(s);
+    BuildPump(s);
+    BuildRoads(s);
+    BuildInteractionUi(s);
+    BuildFillPanel(s);
+    BuildFuelPanel(s);
+    BuildTanker(s);
+    BuildMart(s);
+    TutorialPlaces places;
+    places.marketRoute = {{3.0f, 0.02f, 2.0f}, {0.5f, 0.02f, 6.0f}, {0.0f, 0.02f, 9.5f}, {3.0f, 0.02f, 12.4f}};
+    places.gasStationRoute = {{0.0f, 0.02f, 10.5f}, {0.0f, 0.02f, 7.0f}, {1.5f, 0.02f, -1.0f}, {1.2f, 0.02f, -6.2f}};
+    places.computer = s.computer->transform().position();
+    places.nozzle = s.nozzle->transform().position();
+    BuildTutorial(places);
+}
+
+const SceneRegistration kGamePlay("GamePlay", BuildGamePlay);
+
+}  // namespace

@@ -1,0 +1,226 @@
+#include "scenes/Tutorial.h"
+
+#include <cmath>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "misc/Deactivate.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshData.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "tutorial/DemoPathShowing.h"
+#include "tutorial/TutorialManager.h"
+
+// Settings -------------------------------------------------------------------------------------
+
+TutorialSettings TutorialSettings::Defaults() {
+    TutorialSettings s;
+    for (const char* text : {"Walk to the Computer on the Counter and use it", "Open the Market",
+                             "Pick the items you want to sell", "Press Next, then Pay"})
+        s.hands.push_back({text, {0.5f, 0.0f}, {0.0f, 220.0f}});
+    return s;
+}
+
+namespace {
+
+bool ReadVec2(const nlohmann::json& node, glm::vec2& out) {
+    if (!node.is_array() || node.size() != 2 || !node[0].is_number() || !node[1].is_number()) return false;
+    out = {node[0].get<float>(), node[1].get<float>()};
+    return true;
+}
+
+}  // namespace
+
+TutorialSettings TutorialSettings::Load(const std::string& path) {
+    TutorialSettings s = Defaults();
+    std::ifstream in(path);
+    if (!in) {
+        Log::Warning("Tutorial settings: cannot open '{}'; using the built-in hands", path);
+        return s;
+    }
+    nlohmann::json root = nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false);
+    if (root.is_discarded() || !root.is_object()) {
+        Log::Warning("Tutorial settings: '{}' is not a JSON object; using the built-in hands", path);
+        return s;
+    }
+    if (auto hands = root.find("hands"); hands != root.end()) {
+        std::vector<TutorialHand> read;
+        bool good = hands->is_array() && !hands->empty();
+        for (const auto& h : good ? *hands : nlohmann::json::array()) {
+            TutorialHand hand;
+            if (!h.is_object() || !h.contains("text") || !h["text"].is_string()) {
+                good = false;
+                break;
+            }
+            hand.text = h["text"].get<std::string>();
+            if (h.contains("anchor") && !ReadVec2(h["anchor"], hand.anchor)) good = false;
+            if (h.contains("position") && !ReadVec2(h["position"], hand.position)) good = false;
+            read.push_back(hand);
+        }
+        // The tutorial needs at least one step: a bad list keeps the built-in one whole.
+        if (good)
+            s.hands = std::move(read);
+        else
+            Log::Warning("Tutorial settings: 'hands' must be a non-empty list of {{text, anchor, position}}; using the built-in hands");
+    }
+    if (auto spacing = root.find("markerSpacing"); spacing != root.end()) {
+        if (spacing->is_number() && spacing->get<float>() > 0.05f)
+            s.markerSpacing = spacing->get<float>();
+        else
+            Log::Warning("Tutorial settings: 'markerSpacing' must be a positive number of metres; using {}", s.markerSpacing);
+    }
+    return s;
+}
+
+std::vector<glm::vec3> TutorialMarkerPlaces(const std::vector<glm::vec3>& route, float spacing) {
+    std::vector<glm::vec3> out;
+    if (route.empty()) return out;
+    spacing = std::max(spacing, 0.05f);
+    out.push_back(route.front());
+    if (route.size() == 1) return out;
+    float carried = 0.0f;  // distance walked since the last marker
+    for (std::size_t k = 1; k < route.size(); ++k) {
+        glm::vec3 a = route[k - 1], b = route[k];
+        float length = glm::length(b - a);
+        if (length <= 0.0f) continue;
+        float along = spacing - carried;
+        while (along < length) {
+            out.push_back(a + (b - a) * (along / length));
+            along += spacing;
+        }
+        carried = length - (along - spacing);
+    }
+    // The last marker sits at the destination; drop a near-duplicate before it.
+    if (glm::length(route.back() - out.back()) < spacing * 0.5f && out.size() > 1) out.pop_back();
+    out.push_back(route.back());
+    return out;
+}
+
+// Building -------------------------------------------------------------------------------------
+
+namespace {
+
+const glm::vec4 kGuide{0.20f, 0.85f, 1.0f, 1.0f};
+
+GameObject* Shape(const std::string& name, GameObject* parent, rs::MeshData mesh, glm::vec4 colour, bool glow) {
+    GameObject* o = GameObject::Create(name, parent);
+    auto* r = o->AddComponent<rs::MeshRenderer>();
+    r->mesh = rs::Mesh::Create(std::move(mesh), name);
+    rs::Material& m = r->GetMaterial();
+    m.SetBaseColor(colour);
+    if (glow) {
+        m.SetEmission(colour);
+        m.unlit = true;
+    }
+    return o;
+}
+
+// Markers face along the walking direction, so the glowing arrow turns with the route.
+glm::quat Facing(glm::vec3 from, glm::vec3 to) {
+    glm::vec3 d = to - from;
+    d.y = 0.0f;
+    if (glm::length(d) < 1e-4f) return glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    float yaw = std::atan2(-d.x, -d.z);  // forward is -Z
+    return glm::angleAxis(yaw, glm::vec3(0.0f, 1.0f, 0.0f));
+}
+
+GameObject* GuidePath(const std::string& name, GameObject* parent, const std::vector<glm::vec3>& route, float spacing) {
+    GameObject* path = GameObject::Create(name, parent);
+    auto* demo = path->AddComponent<DemoPathShowing>();
+    std::vector<glm::vec3> places = TutorialMarkerPlaces(route, spacing);
+    for (std::size_t k = 0; k < places.size(); ++k) {
+        GameObject* marker = Shape("PathArrow", path, rs::MeshData::Box({0.35f, 0.01f, 0.5f}), {kGuide.r, kGuide.g, kGuide.b, 0.45f}, false);
+        marker->transform().SetPosition(places[k]);
+        glm::vec3 next = k + 1 < places.size() ? places[k + 1] : places[k] + (places[k] - (k > 0 ? places[k - 1] : places[k]));
+        marker->transform().SetRotation(Facing(places[k], next));
+        demo->PathArrows.push_back(marker);
+    }
+    GameObject* arrow = Shape("GlowingArrow", path, rs::MeshData::Wedge({0.45f, 0.02f, 0.6f}), kGuide, true);
+    if (!places.empty()) arrow->transform().SetPosition(places.front() + glm::vec3(0.0f, 0.002f, 0.0f));
+    demo->GlowingArrow = arrow;
+    return path;
+}
+
+GameObject* UiElement(const std::string& name, GameObject* parent, glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
+    GameObject* o = GameObject::Create(name, parent);
+    auto* rect = o->AddComponent<rs::RectTransform>();
+    rect->anchorMin = rect->anchorMax = rect->pivot = anchor;
+    rect->anchoredPosition = position;
+    rect->sizeDelta = size;
+    return o;
+}
+
+rs::Text* UiLabel(const std::string& name, GameObject* parent, glm::vec2 size, const std::string& text, float fontSize) {
+    auto* label = UiElement(name, parent, {0.5f, 0.5f}, {0.0f, 0.0f}, size)->AddComponent<rs::Text>();
+    label->text = text;
+    label->fontSize = fontSize;
+    label->shadowColor = {0.0f, 0.0f, 0.0f, 0.6f};
+    return label;
+}
+
+}  // namespace
+
+TutorialManager* BuildTutorial(const TutorialPlaces& places, const TutorialSettings& settings) {
+    GameObject* root = GameObject::Create("TutorialManager");
+    auto* tutorial = root->AddComponent<TutorialManager>();
+
+    // Hands: screen hints drawn over the HUD, all hidden until a step shows them.
+    GameObject* canvas = GameObject::Create("TutorialCanvas", root);
+    canvas->AddComponent<rs::Canvas>()->sortingOrder = 20;
+    canvas->AddComponent<rs::RectTransform>()->Stretch();
+    for (std::size_t k = 0; k < settings.hands.size(); ++k) {
+        const TutorialHand& h = settings.hands[k];
+        GameObject* hand = UiElement("Hand" + std::to_string(k), canvas, h.anchor, h.position, {700.0f, 110.0f});
+        auto* back = hand->AddComponent<rs::Image>();
+        back->color = {0.05f, 0.06f, 0.09f, 0.8f};
+        back->cornerRadius = 18.0f;
+        back->raycastTarget = false;  // a hint never blocks the button it points at
+        UiLabel("Text", hand, {660.0f, 100.0f}, "\u261E  " + h.text, 34.0f);
+        hand->SetActive(false);
+        tutorial->Hands.push_back(hand);
+        tutorial->HelpTexts.push_back(h.text);
+    }
+
+    GameObject* highlight = Shape("HighlightObj", root, rs::MeshData::Torus(0.55f, 0.04f), kGuide, true);
+    highlight->transform().SetPosition(places.computer + glm::vec3(0.0f, 0.02f, 0.0f));
+    tutorial->HighlightObj = highlight;
+
+    tutorial->MarketPath = GuidePath("MarketPath", root, places.marketRoute, settings.markerSpacing);
+    GameObject* gasPath = GuidePath("GasStationPath", root, places.gasStationRoute, settings.markerSpacing);
+    gasPath->SetActive(false);
+    tutorial->GasStationPath = gasPath;
+
+    GameObject* nozzle = Shape("NozzleObj", root, rs::MeshData::Sphere(0.08f, 16, 10), {1.0f, 0.85f, 0.2f, 1.0f}, true);
+    nozzle->transform().SetPosition(places.nozzle + glm::vec3(0.0f, 0.35f, 0.0f));
+    nozzle->SetActive(false);
+    tutorial->NozzleObj = nozzle;
+
+    // The instruction bar lives apart from the manager: the delivery line is written after
+    // the tutorial too. The player closes it; the next instruction shows it again.
+    GameObject* barCanvas = GameObject::Create("TutorialNotification");
+    barCanvas->AddComponent<rs::Canvas>()->sortingOrder = 15;
+    barCanvas->AddComponent<rs::RectTransform>()->Stretch();
+    GameObject* bar = UiElement("NotificationBar", barCanvas, {0.5f, 0.0f}, {0.0f, 90.0f}, {1300.0f, 110.0f});
+    auto* barBack = bar->AddComponent<rs::Image>();
+    barBack->color = {0.05f, 0.06f, 0.09f, 0.85f};
+    barBack->cornerRadius = 20.0f;
+    tutorial->NotifText = UiLabel("NotifText", bar, {1140.0f, 100.0f}, "", 36.0f);
+    tutorial->NotifText->GetComponent<rs::RectTransform>()->anchoredPosition = {-50.0f, 0.0f};
+    auto* closer = bar->AddComponent<Deactivate>();
+    GameObject* close = UiElement("Hide", bar, {1.0f, 0.5f}, {-60.0f, 0.0f}, {80.0f, 80.0f});
+    auto* closeBack = close->AddComponent<rs::Image>();
+    closeBack->color = {0.80f, 0.22f, 0.20f, 1.0f};
+    closeBack->cornerRadius = 12.0f;
+    UiLabel("Caption", close, {80.0f, 80.0f}, "X", 34.0f);
+    close->AddComponent<rs::Button>()->onClick.push_back([c = Ref<Deactivate>(closer)] { c->Hide(); });
+    bar->SetActive(false);
+    tutorial->NotificationBar = bar;
+    return tutorial;
+}

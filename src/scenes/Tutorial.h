@@ -1,0 +1,42 @@
+#pragma once
+// The first-run guidance objects: the tutorial manager with its pointing hands and instruction
+// bar, the highlight on the computer, the guide paths to the mart and to the forecourt (arrow
+// markers with a glowing arrow), and the marker on the pump nozzle. The guide paths and the
+// hands hide with the manager once the tutorial is over; the instruction bar is its own screen
+// element, since the delivery line is also written after the tutorial.
+#include <string>
+#include <vector>
+
+#include "core/Game.h"
+
+class TutorialManager;
+class UI_Manager;
+
+struct TutorialPlaces {
+    std::vector<glm::vec3> marketRoute;      // from the player's start to the mart's computer
+    std::vector<glm::vec3> gasStationRoute;  // from the mart to the pump
+    glm::vec3 computer{0.0f};                // the computer at the counter
+    glm::vec3 nozzle{0.0f};                  // the pump nozzle at rest
+};
+
+struct TutorialHand {
+    std::string text;
+    glm::vec2 anchor{0.5f, 0.0f};
+    glm::vec2 position{0.0f, 220.0f};
+};
+
+// Hands and marker spacing, read from data/hud_tutorial.json.
+struct TutorialSettings {
+    std::vector<TutorialHand> hands;
+    float markerSpacing = 1.5f;
+
+    // A missing or broken file is logged and gives the built-in values.
+    static TutorialSettings Load(const std::string& path = ROADSIDE_DATA_DIR "/hud_tutorial.json");
+    static TutorialSettings Defaults();
+};
+
+// Arrow markers every `spacing` metres along a route, first and last point included.
+std::vector<glm::vec3> TutorialMarkerPlaces(const std::vector<glm::vec3>& route, float spacing);
+
+// Builds the guidance in the active scene; call inside the scene's build.
+TutorialManager* BuildTutorial(const TutorialPlaces& places, const TutorialSettings& settings = TutorialSettings::Load());

@@ -1,0 +1,290 @@
+// The first-person interaction kit: aiming, discovery, labels, activation, carrying and
+// putting back, the use control, and the protocol's interact.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine_test_support.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/interaction/ActivateInteractable.h"
+#include "platform/interaction/FirstPersonPlayer.h"
+#include "platform/interaction/InteractWith.h"
+#include "platform/interaction/InteractionManager.h"
+#include "platform/interaction/PickupInteractable.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace {
+
+using namespace rs;
+
+class CountingSwitch : public ActivateInteractable {
+public:
+    int discovered_calls = 0;
+    int activations = 0;
+    bool managerRecordedFirst = false;
+    Ref<InteractionManager> manager;
+    void discoverObject() override {
+        ActivateInteractable::discoverObject();
+        ++discovered_calls;
+    }
+    void activate() override {
+        ActivateInteractable::activate();
+        managerRecordedFirst = manager && manager->lastActivated == this;
+        ++activations;
+    }
+};
+
+class RecordingPickup : public PickupInteractable {
+public:
+    std::vector<bool> calls;
+    void doPickupPutdown(bool isPutBack) override {
+        PickupInteractable::doPickupPutdown(isPutBack);
+        calls.push_back(isPutBack);
+    }
+};
+
+class InteractionKitTest : public rs::testing::EngineTest {
+protected:
+    GameObject* player = nullptr;
+    GameObject* eye = nullptr;
+    InteractionManager* manager = nullptr;
+    FirstPersonPlayer* walker = nullptr;
+
+    void SetUp() override {
+        engine.BeginBuild();
+        player = engine.CreateObject("Player");
+        eye = engine.CreateObject("Eye", player);
+        eye->transform().localPosition = {0.0f, 1.6f, 0.0f};
+        walker = player->AddComponent<FirstPersonPlayer>();
+        walker->cameraTransform = &eye->transform();
+        manager = eye->AddComponent<InteractionManager>();
+        manager->cameraTransform = &eye->transform();
+        manager->reach = 3.0f;
+        engine.EndBuild();
+    }
+
+    // A box of `size` at `position` carrying interactable T.
+    template <class T>
+    T* Prop(const std::string& name, glm::vec3 position, glm::vec3 size = glm::vec3(0.4f), bool trigger = false) {
+        engine.BeginBuild();
+        GameObject* o = engine.CreateObject(name);
+        o->transform().localPosition = position;
+        auto* box = o->AddComponent<BoxCollider>();
+        box->size = size;
+        box->isTrigger = trigger;
+        T* t = o->AddComponent<T>();
+        engine.EndBuild();
+        return t;
+    }
+
+    void Frame() { engine.StepFrames(1); }
+};
+
+TEST_F(InteractionKitTest, ReticleFindsTheNearestInteractableWithinReachAndDiscoversItOnce) {
+    auto* lamp = Prop<CountingSwitch>("Lamp", {0.0f, 1.6f, -2.0f});
+    lamp->interactionString = "Switch the lamp";
+    Frame();
+    EXPECT_EQ(manager->target(), lamp);
+    EXPECT_EQ(manager->label, "Switch the lamp");
+    EXPECT_EQ(lamp->discovered_calls, 1);
+
+    // Look away and back: the first look stays the only one.
+    walker->SetView(180.0f, 0.0f);
+    Frame();
+    EXPECT_EQ(manager->target(), nullptr);
+    EXPECT_EQ(manager->label, "");
+    walker->SetView(0.0f, 0.0f);
+    Frame();
+    EXPECT_EQ(lamp->discovered_calls, 1);
+
+    // A label replaced at run time shows at once.
+    lamp->interactionString = "Lamp is broken";
+    Frame();
+    EXPECT_EQ(manager->label, "Lamp is broken");
+
+    // Past the reach nothing is under the reticle.
+    lamp->transform().localPosition = {0.0f, 1.6f, -3.5f};
+    Frame();
+    EXPECT_EQ(manager->target(), nullptr);
+}
+
+TEST_F(InteractionKitTest, SolidPropInFrontHidesTheInteractableBehindIt) {
+    auto* lamp = Prop<CountingSwitch>("Lamp", {0.0f, 1.6f, -2.5f});
+    engine.BeginBuild();
+    GameObject* wall = engine.CreateObject("Wall");
+    wall->transform().localPosition = {0.0f, 1.6f, -1.5f};
+    wall->AddComponent<BoxCollider>()->size = {2.0f, 2.0f, 0.1f};
+    engine.EndBuild();
+    Frame();
+    EXPECT_EQ(manager->target(), nullptr);
+    EXPECT_EQ(lamp->discovered_calls, 0);
+    EXPECT_NE(InteractWith(lamp->gameObject()), "");
+    EXPECT_EQ(lamp->activations, 0);
+}
+
+TEST_F(InteractionKitTest, UseControlActivatesAfterTheKitsOwnHandling) {
+    auto* lamp = Prop<CountingSwitch>("Lamp", {0.0f, 1.6f, -2.0f}, glm::vec3(0.4f), /*trigger=*/true);
+    lamp->manager = manager;
+    Frame();
+
+    // E, the left mouse button, gamepad A and the on-screen button all use it once per press.
+    engine.input().SetKey("e", true);
+    Frame();
+    Frame();  // held, not pressed again
+    engine.input().SetKey("e", false);
+    Frame();
+    EXPECT_EQ(lamp->activations, 1);
+    EXPECT_TRUE(lamp->managerRecordedFirst);
+
+    engine.input().SetMouseButton(0, true);
+    Frame();
+    engine.input().SetMouseButton(0, false);
+    Frame();
+    engine.input().SetGamepadButton("a", true);
+    Frame();
+    engine.input().SetGamepadButton("a", false);
+    manager->PressUse();
+    Frame();
+    EXPECT_EQ(lamp->activations, 4);
+}
+
+TEST_F(InteractionKitTest, PickUpCarriesInFrontOfTheCameraAndPutsBackOnItsPlace) {
+    engine.BeginBuild();
+    GameObject* hook = engine.CreateObject("Hook");
+    hook->transform().localPosition = {1.0f, 1.0f, -1.5f};
+    engine.EndBuild();
+    auto* cup = Prop<RecordingPickup>("Cup", {0.0f, 1.6f, -2.0f}, glm::vec3(0.3f));
+    cup->putBackPlace = &hook->transform();
+    cup->playSounds = true;
+    cup->gameObject().AddComponent<Rigidbody>()->isKinematic = false;
+    Frame();
+
+    manager->PressUse();
+    Frame();
+    ASSERT_EQ(manager->heldObject.get(), cup);
+    EXPECT_EQ(cup->calls, std::vector<bool>{false});
+    EXPECT_TRUE(cup->pickedUp);
+    EXPECT_FALSE(cup->beingPutBack);
+    EXPECT_TRUE(cup->gameObject().GetComponent<Rigidbody>()->isKinematic);
+
+    // It rides along as the player turns.
+    walker->SetView(90.0f, 0.0f);
+    Frame();
+    const glm::vec3 expected = eye->transform().TransformPoint(cup->holdOffset);
+    EXPECT_NEAR(glm::distance(cup->transform().position(), expected), 0.0f, 1e-4f);
+
+    manager->PressUse();
+    Frame();
+    EXPECT_FALSE(manager->heldObject);
+    EXPECT_EQ(cup->calls, (std::vector<bool>{false, true}));
+    EXPECT_FALSE(cup->pickedUp);
+    EXPECT_TRUE(cup->beingPutBack);
+    EXPECT_NEAR(glm::distance(cup->transform().position(), hook->transform().position()), 0.0f, 1e-5f);
+}
+
+TEST_F(InteractionKitTest, PutBackOutOfReachKeepsTheObjectInHand) {
+    engine.BeginBuild();
+    GameObject* hook = engine.CreateObject("Hook");
+    hook->transform().localPosition = {0.0f, 1.0f, 10.0f};
+    engine.EndBuild();
+    auto* cup = Prop<RecordingPickup>("Cup", {0.0f, 1.6f, -2.0f}, glm::vec3(0.3f));
+    cup->putBackPlace = &hook->transform();
+    Frame();
+    manager->PressUse();
+    Frame();
+    manager->PressUse();
+    Frame();
+    EXPECT_EQ(manager->heldObject.get(), cup);
+    EXPECT_EQ(cup->calls, std::vector<bool>{false});
+}
+
+TEST_F(InteractionKitTest, PutBackWithSoundsOffDoesNotMarkBeingPutBack) {
+    auto* cup = Prop<RecordingPickup>("Cup", {0.0f, 1.6f, -2.0f}, glm::vec3(0.3f));
+    cup->playSounds = false;
+    cup->doPickupPutdown(false);
+    cup->doPickupPutdown(true);
+    EXPECT_FALSE(cup->pickedUp);
+    EXPECT_FALSE(cup->beingPutBack);
+}
+
+TEST_F(InteractionKitTest, PickUpPlaysAClipFromItsListOnItsOwnSource) {
+    auto* cup = Prop<RecordingPickup>("Cup", {0.0f, 1.6f, -2.0f}, glm::vec3(0.3f));
+    auto* source = cup->gameObject().AddComponent<AudioSource>();
+    source->playOnAwake = false;
+    source->volume = 0.3f;
+    cup->audioSource = source;
+    auto clip = std::make_shared<const AudioClip>("clink", 1, std::vector<std::int16_t>(4410, 1000));
+    cup->pickupSounds = {clip};
+    cup->doPickupPutdown(false);
+    EXPECT_EQ(source->clip, clip);
+    EXPECT_FLOAT_EQ(source->volume, 1.0f);
+}
+
+TEST_F(InteractionKitTest, ClearingTheHeldObjectFromGameCodeStopsTheCarry) {
+    auto* cup = Prop<RecordingPickup>("Cup", {0.0f, 1.6f, -2.0f}, glm::vec3(0.3f));
+    Frame();
+    manager->PressUse();
+    Frame();
+    ASSERT_TRUE(manager->heldObject);
+    manager->heldObject.reset();
+    cup->transform().SetPosition({5.0f, 0.0f, 5.0f});
+    walker->SetView(45.0f, 0.0f);
+    Frame();
+    EXPECT_EQ(cup->transform().position(), glm::vec3(5.0f, 0.0f, 5.0f));
+}
+
+TEST_F(InteractionKitTest, CarriedObjectDoesNotBlockTheReticle) {
+    auto* cup = Prop<RecordingPickup>("Cup", {0.0f, 1.6f, -1.0f}, glm::vec3(0.3f));
+    auto* lamp = Prop<CountingSwitch>("Lamp", {0.0f, 1.6f, -2.5f});
+    Frame();
+    manager->PressUse();
+    Frame();
+    ASSERT_EQ(manager->heldObject.get(), cup);
+    cup->holdOffset = {0.0f, 0.0f, -0.8f};  // straight in the line of sight
+    Frame();
+    Frame();
+    EXPECT_EQ(manager->target(), lamp);
+}
+
+TEST_F(InteractionKitTest, InteractWithTurnsTheViewOntoTheObjectAndUsesIt) {
+    auto* lamp = Prop<CountingSwitch>("Lamp", {2.0f, 0.8f, 0.5f});
+    Frame();
+    EXPECT_EQ(InteractWith(lamp->gameObject()), "");
+    EXPECT_EQ(lamp->activations, 1);
+    EXPECT_EQ(lamp->discovered_calls, 1);
+    const glm::vec3 toLamp = glm::normalize(lamp->transform().position() - eye->transform().position());
+    EXPECT_GT(glm::dot(eye->transform().forward(), toLamp), 0.9999f);
+}
+
+TEST_F(InteractionKitTest, InteractWithExplainsWhatWentWrong) {
+    auto* far = Prop<CountingSwitch>("FarLamp", {0.0f, 1.6f, -8.0f});
+    engine.BeginBuild();
+    GameObject* plain = engine.CreateObject("Plain");
+    engine.EndBuild();
+    Frame();
+    const std::string outOfReach = InteractWith(far->gameObject());
+    EXPECT_NE(outOfReach.find("out of reach"), std::string::npos) << outOfReach;
+    EXPECT_EQ(far->activations, 0);
+    EXPECT_NE(InteractWith(*plain).find("not an interactable"), std::string::npos);
+
+    player->SetActive(false);
+    auto* near = Prop<CountingSwitch>("NearLamp", {0.0f, 1.6f, -1.0f});
+    EXPECT_NE(InteractWith(near->gameObject()), "");
+    EXPECT_EQ(near->activations, 0);
+}
+
+TEST_F(InteractionKitTest, PlayerWalksWithTheAxesAndLooksWithTheLookMotion) {
+    Frame();
+    engine.input().SetAxisOverride("Vertical", 1.0f);
+    engine.AdvanceSeconds(1.0);
+    engine.input().ClearAxisOverride("Vertical");
+    EXPECT_NEAR(player->transform().position().z, -walker->walkSpeed, 0.2f);
+    engine.input().AddLook({-100.0f, 0.0f});
+    Frame();
+    EXPECT_NEAR(walker->yaw(), 100.0f * walker->lookDegreesPerPixel, 1e-3f);
+}
+
+}  // namespace

@@ -1,0 +1,88 @@
+// The tutorial on the real GamePlay scene: the computer's help steps through the interaction
+// kit, the quiet forecourt while it runs, and the first fuelling that ends it.
+#include "forecourt_support.h"
+#include "platform/interaction/FirstPersonPlayer.h"
+#include "platform/ui/Image.h"
+#include "tutorial/ComputerScreenInteractable.h"
+#include "tutorial/TutorialManager.h"
+
+namespace {
+
+using forecourt_test::ForecourtTest;
+
+class TutorialPlayTest : public ForecourtTest {
+protected:
+    TutorialManager& Tutorial() { return *engine.FindObjectOfType<TutorialManager>(true); }
+    std::vector<int> ShownHands() {
+        std::vector<int> shown;
+        for (std::size_t k = 0; k < Tutorial().Hands.size(); ++k)
+            if (Tutorial().Hands[k]->activeSelf()) shown.push_back(static_cast<int>(k));
+        return shown;
+    }
+    // Stands the player in front of the computer's screen.
+    void WalkToComputer() {
+        GameObject* computer = &engine.FindObjectOfType<ComputerScreenInteractable>()->gameObject();
+        glm::vec3 front = computer->transform().TransformPoint({0.0f, 0.0f, -1.2f});
+        Find("Player")->transform().SetPosition({front.x, 0.0f, front.z});
+        Frame();
+    }
+    // Turns the view away from everything, so the reticle leaves what it rested on.
+    void LookAway() {
+        GameObject* player = Find("Player");
+        auto* kit = player->GetComponentInChildren<rs::FirstPersonPlayer>();
+        kit->Aim(player->transform().position() + glm::vec3(0.0f, 30.0f, 0.0f));
+        Frame();
+    }
+};
+
+TEST_F(TutorialPlayTest, ComputerGivesTheFirstTwoHelpStepsOnce) {
+    ASSERT_EQ(rs::PlayerPrefs::GetInt("ShowTutorial"), 1);
+    ASSERT_TRUE(Tutorial().HighlightObj->activeInHierarchy());
+    WalkToComputer();
+    ASSERT_EQ(Interact("Computer"), "");
+    EXPECT_TRUE(Hud().ComputerScreen->activeSelf());
+    EXPECT_EQ(ShownHands(), std::vector<int>{1}) << "first look shows hand 0, first use moves on to hand 1";
+    EXPECT_FALSE(Tutorial().HighlightObj->activeSelf());
+
+    Hud().ComputerScreen->SetActive(false);
+    LookAway();
+    ASSERT_EQ(Interact("Computer"), "");
+    EXPECT_TRUE(Hud().ComputerScreen->activeSelf()) << "every use opens the screen";
+    EXPECT_EQ(ShownHands(), std::vector<int>{1}) << "looking away and back, and using it again, give no step";
+    EXPECT_EQ(Tutorial().index, 2);
+}
+
+TEST_F(TutorialPlayTest, ForecourtStaysQuietDuringTheTutorialAndTheFirstFuellingEndsIt) {
+    Tutorial().GasStationDemo();
+    ASSERT_TRUE(Tutorial().NozzleObj->activeInHierarchy());
+    CarAtPump(2.0f);
+    EXPECT_FALSE(Hud().NotificationBar->activeSelf()) << "no waiting-car notice while the tutorial runs";
+
+    WalkToPump();
+    ASSERT_EQ(Interact("GasNozzle"), "");
+    EXPECT_FALSE(Tutorial().NozzleObj->activeSelf()) << "taking the nozzle hides its marker";
+    ASSERT_EQ(Interact("FuelTankForCars_Interactable"), "");
+    EXPECT_EQ(rs::PlayerPrefs::GetInt("ShowTutorial"), 0);
+    EXPECT_FALSE(Tutorial().gameObject().activeSelf());
+
+    // For good: the next opening of the station hides the tutorial at once and announces cars.
+    ASSERT_TRUE(engine.scenes().LoadNow("GamePlay"));
+    Frame();
+    Forecourt().MaxCarsToSpawn = 1;
+    EXPECT_FALSE(Tutorial().gameObject().activeSelf());
+    EXPECT_EQ(rs::PlayerPrefs::GetInt("ShowTutorial"), 0);
+    CarAtPump(2.0f);
+    EXPECT_TRUE(Hud().NotificationBar->activeSelf());
+    EXPECT_EQ(Hud().NotifText->text, Hud().CarsWaiting);
+    EXPECT_EQ(Hud().NotifIcon->sprite, Hud().Cars);
+}
+
+TEST_F(TutorialPlayTest, FillingACarBeforeTouchingTheComputerEndsTheTutorial) {
+    CarAtPump(2.0f);
+    TakeNozzleAndUseTank();
+    EXPECT_EQ(rs::PlayerPrefs::GetInt("ShowTutorial"), 0);
+    EXPECT_FALSE(Tutorial().gameObject().activeSelf());
+    EXPECT_TRUE(ShownHands().empty());
+}
+
+}  // namespace
