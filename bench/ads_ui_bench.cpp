@@ -5,6 +5,7 @@
 #include "platform/ads/AdRuntime.h"
 #include "platform/ads/ui/AdArt.h"
 #include "platform/ads/ui/AdScreen.h"
+#include "platform/ui/UiSystem.h"
 
 namespace {
 
@@ -17,6 +18,7 @@ BENCHMARK(BM_AdIllustration512)->Unit(benchmark::kMillisecond);
 void BM_FrameWithAdOnScreen(benchmark::State& state) {
     rs::Engine engine{rs::EngineOptions{}};
     rs::AdRuntime& rt = rs::AdRuntime::Install(engine, rs::AdsConfig{});
+    rs::UiSystem::Of(engine);  // laid out and routed, as with a window
     rs::AdScreen::Of(engine);
     const std::uint64_t banner = rt.overlay().AddBanner("ca-app-pub-3940256099942544/6300978111", rs::AdSize::Banner(), rs::AdPosition::Top);
     rt.overlay().FindBanner(banner)->loaded = true;

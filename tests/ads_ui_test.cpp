@@ -54,6 +54,7 @@ public:
 
     AdsUiTest() {
         rs::InstallPlatformCommands();
+        rs::UiSystem::Of(engine);  // pointers are routed, as with a window; before the ad screen
         engine.input().screenSize = kScreen;
     }
 

@@ -26,14 +26,15 @@ bool Under(const GameObject& object, const GameObject& root) {
 
 AdScreen& AdScreen::Of(Engine& engine) {
     if (AdScreen* screen = engine.Get<AdScreen>()) return *screen;
-    // The UI system routes this frame's pointers before the screen pauses the rest.
-    UiSystem::Of(engine);
     AdScreen& screen = engine.Add(std::make_unique<AdScreen>(engine));
     screen.canvas();
     return screen;
 }
 
-AdScreen::AdScreen(Engine& engine) : engine_(engine), windowAtInstall_(engine.Get<RenderModule>() != nullptr) {}
+AdScreen::AdScreen(Engine& engine)
+    : engine_(engine),
+      windowAtInstall_(engine.Get<RenderModule>() != nullptr),
+      uiAtInstall_(engine.Get<UiSystem>() != nullptr) {}
 
 AdCanvas* AdScreen::canvas() {
     if (AdCanvas* existing = canvas_.get()) return existing;
@@ -115,9 +116,10 @@ void AdScreen::PollEvents(Engine& engine) {
     AdOverlay* overlay = Overlay();
     const bool covers = overlay && overlay->coversGame();
     if (!covers && !covering_) return;
-    if (!windowAtInstall_ && engine.Get<RenderModule>()) {
-        // Our event step would run before the window pumps: pausing then would drop its events.
-        if (!warnedOrder_) Log::Warning("The ad screen was installed before the window; game input is not paused under ads");
+    if ((!windowAtInstall_ && engine.Get<RenderModule>()) || (!uiAtInstall_ && engine.Get<UiSystem>())) {
+        // Our steps would run before the window's pump and the UI's routing: a pause would drop
+        // pumped events and have pointers routed twice.
+        if (!warnedOrder_) Log::Warning("The ad screen was installed before the window or the UI system; game input is not paused under ads");
         warnedOrder_ = true;
         return;
     }
@@ -125,7 +127,8 @@ void AdScreen::PollEvents(Engine& engine) {
     if (covers && !covering_) BeginCover(input);
     covering_ = true;
     if (covers) HandleKeys(input, *overlay);
-    UiSystem::Of(engine).ProcessPointers(engine);
+    // Pointers of this frame reach the ad before the rest is hidden.
+    if (UiSystem* ui = engine.Get<UiSystem>()) ui->ProcessPointers(engine);
 
     held_ = input;
     Input idle;

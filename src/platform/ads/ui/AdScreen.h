@@ -12,9 +12,10 @@
 // Escape or gamepad B closes an ad once its close button is there, and declines the consent
 // form; Left/Right then Enter or gamepad A chooses on the form.
 //
-// Install it after the window module, so that it reads each frame's events after they are
-// pumped (the executable installs it with the ad objects, after the window). Installed before
-// a window, it keeps drawing but does not pause input, and says so once.
+// Install it after the window module and the UI system, so that it reads each frame's events
+// after they are pumped and routed (the executable installs it with the ad objects, after the
+// window). Installed before either, it keeps drawing but does not pause input, and says so once.
+// Without a UI system (headless) pointers reach nothing; the protocol clicks buttons by path.
 #include <memory>
 #include <string>
 
@@ -30,7 +31,7 @@ class AdScreen : public EngineModule {
 public:
     static constexpr const char* kCanvasName = "AdCanvas";
 
-    // The engine's ad screen, installed (after the UI system) on first use.
+    // The engine's ad screen, installed on first use.
     static AdScreen& Of(Engine& engine);
     explicit AdScreen(Engine& engine);
 
@@ -63,6 +64,7 @@ private:
     bool savedCursorVisible_ = true;
     float lastHorizontal_ = 0.0f;
     bool windowAtInstall_ = false;
+    bool uiAtInstall_ = false;
     bool warnedOrder_ = false;
     std::string status_;
 };
