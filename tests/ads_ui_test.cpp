@@ -1,5 +1,6 @@
 // The ad screen: the overlay drawn as one canvas above every scene, its buttons reached by the
 // control protocol by name, and the game paused under a full-screen ad or the consent form.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
