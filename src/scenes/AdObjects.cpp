@@ -5,9 +5,12 @@
 #include "ads/GDPRScript.h"
 #include "ads/OrrinAds.h"
 #include "platform/ads/AdRuntime.h"
+#include "platform/ads/ui/AdScreen.h"
 
 AdObjects::Created AdObjects::Create(bool withConsentCheck) {
     const AdsConfig& config = AdRuntime::Current().config();
+    // Every scene shows its ads on the one surviving ad screen.
+    AdScreen::Of(Engine::Current());
     Created made;
     if (!AdsHandler::Instance) {
         GameObject* host = GameObject::Create("AdsHandler");
@@ -34,6 +37,9 @@ AdObjects::Created AdObjects::Create(bool withConsentCheck) {
         admob->IOSRewardedVideoID = config.iosRewardedId;
         admob->IOSRewarededInterstitalID = config.iosRewardedInterstitialId;
         admob->IOSAppOpenID = config.iosAppOpenId;
+        admob->statusTextChanged = [](const std::string& line) {
+            if (Engine* engine = Engine::CurrentOrNull()) AdScreen::Of(*engine).SetStatusText(line);
+        };
         made.admob = admob;
     } else {
         made.admob = FindObjectOfType<AdmobAds>();

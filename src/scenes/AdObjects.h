@@ -1,7 +1,8 @@
 #pragma once
 // The ad objects a scene builder places: the ad handler with its app-open notice, the AdMob
 // and second-network wrappers with their editor values from data/ads.json, and the consent
-// check. The first three survive scene loads; the consent check belongs to its scene.
+// check. The first three survive scene loads; the consent check belongs to its scene. The ad
+// screen that draws them comes with them, and shows AdMob's status line.
 #include "core/Game.h"
 
 class AdsHandler;

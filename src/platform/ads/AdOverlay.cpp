@@ -34,6 +34,7 @@ bool AdOverlay::Close() {
     FullScreenShow ending = std::move(*show_);
     show_.reset();
     if (ending.onClose) ending.onClose(watched);
+    Changed();
     return true;
 }
 
@@ -50,12 +51,14 @@ bool AdOverlay::Begin(FullScreenShow show) {
     show.closeAfter = std::min(show.closeAfter, show.duration);
     show_ = std::move(show);
     shownAt_ = Now();
+    Changed();
     return true;
 }
 
 bool AdOverlay::BeginConsent(std::function<void(bool accepted)> onChoice) {
     if (coversGame()) return false;
     consent_ = std::make_shared<std::function<void(bool)>>(std::move(onChoice));
+    Changed();
     return true;
 }
 
@@ -67,6 +70,7 @@ bool AdOverlay::ChooseConsent(bool accepted) {
     auto choice = std::move(consent_);
     consent_.reset();
     if (*choice) (*choice)(accepted);
+    Changed();
     return true;
 }
 
@@ -77,6 +81,7 @@ std::uint64_t AdOverlay::AddBanner(std::string unitId, AdSize size, AdPosition p
     slot.size = size;
     slot.position = position;
     banners_.push_back(std::move(slot));
+    Changed();
     return nextBanner_;
 }
 
@@ -87,7 +92,7 @@ BannerSlot* AdOverlay::FindBanner(std::uint64_t id) {
 }
 
 void AdOverlay::RemoveBanner(std::uint64_t id) {
-    std::erase_if(banners_, [id](const BannerSlot& b) { return b.id == id; });
+    if (std::erase_if(banners_, [id](const BannerSlot& b) { return b.id == id; }) > 0) Changed();
 }
 
 }  // namespace rs

@@ -72,7 +72,14 @@ public:
     BannerSlot* FindBanner(std::uint64_t id);
     void RemoveBanner(std::uint64_t id);
 
+    // Called after a show, a close, a consent choice or a banner added or removed, so the ad
+    // screen follows within the same frame (before that frame's pointers are routed).
+    std::function<void()> onChanged;
+
 private:
+    void Changed() const {
+        if (onChanged) onChanged();
+    }
     bool ChooseConsent(bool accepted);
     double Now() const { return clock_ ? clock_() : 0.0; }
 
