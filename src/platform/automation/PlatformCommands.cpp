@@ -1,5 +1,7 @@
 #include "platform/automation/PlatformCommands.h"
 
+#include "platform/ads/AdRuntime.h"
+#include "platform/ads/ui/AdCanvas.h"
 #include "platform/automation/ControlSession.h"
 #include "platform/capture/ScreenCapture.h"
 #include "platform/engine/Engine.h"
@@ -27,6 +29,10 @@ Button& PressableButton(ControlSession& s, const Json& request) {
     Button& button = Require<Button>(object, "Button");
     if (!object.activeInHierarchy()) throw ControlError("'" + object.name + "' is not active");
     if (!button.CanInteract()) throw ControlError("'" + object.name + "' is not interactable");
+    // A full-screen ad or the consent form covers everything but its own buttons.
+    AdRuntime* ads = s.engine().Get<AdRuntime>();
+    if (ads && ads->overlay().coversGame() && !object.GetComponentInParent<AdCanvas>())
+        throw ControlError("'" + object.name + "' is covered by a full-screen ad");
     return button;
 }
 
