@@ -206,5 +206,36 @@ TEST_F(UiTest, ScrollGridScrollsAndDragCancelsThePress) {
     EXPECT_TRUE(journal.empty());
 }
 
+// A turned button is laid out, bounded and hit where it is drawn, not where it stood.
+TEST_F(UiTest, TurnedButtonIsHitWhereItIsDrawn) {
+    struct Case {
+        const char* name;
+        float angle, scale;
+        Rect bounds;
+        glm::vec2 inside, outside;  // the outside point lies in the unturned rectangle
+    };
+    const Case cases[] = {
+        {"a quarter turn", 90, 1, {940, 340, 40, 400}, {960, 700}, {1100, 540}},
+        {"a quarter turn, doubled about the pivot", -90, 2, {920, 140, 80, 800}, {960, 200}, {1300, 540}},
+        {"an eighth turn", 45, 1, {960 - 155.56f, 540 - 155.56f, 311.13f, 311.13f}, {1060, 640}, {1100, 545}},
+    };
+    Button* b = UiFactory::CreateButton("Lever", Root(), "Lever", {0.5f, 0.5f}, {0, 0}, {400, 40}, glm::vec4(1));
+    Watch(b, "lever");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        b->transform().localRotation = Transform::Euler({0, 0, c.angle});
+        b->transform().localScale = glm::vec3(c.scale);
+        Frame();
+        ExpectRect(b->GetComponent<RectTransform>()->screenRect(), c.bounds);
+        journal.clear();
+        Tap(c.outside);
+        EXPECT_TRUE(journal.empty());
+        Tap(c.inside);
+        EXPECT_EQ(journal, (std::vector<std::string>{"lever.press", "lever.release", "lever.click"}));
+    }
+    // The label turns with its button.
+    ExpectRect(b->transform().GetChild(0)->gameObject().GetComponent<RectTransform>()->screenRect(), cases[2].bounds);
+}
+
 }  // namespace
 }  // namespace rs::testing

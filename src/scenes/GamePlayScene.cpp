@@ -239,21 +239,40 @@ void BuildFillPanel(Station& s) {
     auto* dial = gauge->AddComponent<rs::Image>();
     dial->color = {0.1f, 0.12f, 0.16f, 0.92f};
     dial->cornerRadius = 210.0f;
+    // The dark dial shows as a rim around a lighter face.
+    U::Panel("Face", gauge, {0.5f, 0.5f}, {0.0f, 0.0f}, {396.0f, 396.0f}, {0.17f, 0.2f, 0.26f, 1.0f}, 198.0f)->raycastTarget = false;
+    const auto angle = [](int litres) { return GasFillingController::NeedleAngle(static_cast<float>(litres)); };
+    for (int litres = 5; litres < 80; litres += 10) {
+        GameObject* minor = U::Element("MinorTick", gauge, {0.5f, 0.5f}, {0.0f, 0.0f}, {4.0f, 4.0f});
+        minor->transform().localRotation = Transform::Euler({0.0f, 0.0f, angle(litres)});
+        U::Panel("Mark", minor, {0.5f, 0.5f}, {0.0f, 150.0f}, {3.0f, 12.0f}, {0.75f, 0.78f, 0.82f, 1.0f}, 1.5f)->raycastTarget = false;
+    }
     for (int litres = 0; litres <= 80; litres += 10) {
         GameObject* tick = U::Element("Tick", gauge, {0.5f, 0.5f}, {0.0f, 0.0f}, {4.0f, 4.0f});
-        tick->transform().localRotation = Transform::Euler({0.0f, 0.0f, GasFillingController::NeedleAngle(static_cast<float>(litres))});
-        U::Label("Litres", tick, {0.5f, 0.5f}, {0.0f, 170.0f}, {80.0f, 40.0f}, std::to_string(litres), 24.0f);
+        tick->transform().localRotation = Transform::Euler({0.0f, 0.0f, angle(litres)});
+        U::Panel("Mark", tick, {0.5f, 0.5f}, {0.0f, 146.0f}, {5.0f, 22.0f}, {1.0f, 1.0f, 1.0f, 1.0f}, 2.5f)->raycastTarget = false;
+        rs::Text* number = U::Label("Litres", tick, {0.5f, 0.5f}, {0.0f, 176.0f}, {80.0f, 40.0f}, std::to_string(litres), 24.0f);
+        number->bold = true;
+        // Turned back so the numbers read upright around the arc.
+        number->transform().localRotation = Transform::Euler({0.0f, 0.0f, -angle(litres)});
     }
-    auto needle = [&](const std::string& name, glm::vec4 colour, float length) {
+    rs::Text* unit = U::Label("Unit", gauge, {0.5f, 0.5f}, {0.0f, -80.0f}, {160.0f, 40.0f}, "LITRES", 22.0f);
+    unit->color = {0.75f, 0.78f, 0.82f, 1.0f};
+    auto needle = [&](const std::string& name, glm::vec4 colour, float length, float width) {
         GameObject* pivot = U::Element(name, gauge, {0.5f, 0.5f}, {0.0f, 0.0f}, {10.0f, 10.0f});
         pivot->AddComponent<FuelNeedleController>();
         pivot->transform().localRotation = Transform::Euler({0.0f, 0.0f, 94.0f});
-        auto* bar = U::Element("Needle", pivot, {0.5f, 0.5f}, {0.0f, length * 0.5f}, {10.0f, length})->AddComponent<rs::Image>();
+        // Starts a little behind the hub, like a real needle's tail.
+        auto* bar = U::Element("Needle", pivot, {0.5f, 0.5f}, {0.0f, length * 0.5f - 14.0f}, {width, length})->AddComponent<rs::Image>();
         bar->color = colour;
+        bar->cornerRadius = width * 0.5f;
+        bar->raycastTarget = false;
         return pivot;
     };
-    f.FuelDemandNeedle = needle("FuelDemandNeedle", {1.0f, 0.25f, 0.2f, 1.0f}, 150.0f);
-    f.FuelFillingNeedle = needle("FuelFillingNeedle", {1.0f, 1.0f, 1.0f, 1.0f}, 130.0f);
+    // The demand needle (orange-red, long) marks the target; the filling needle (white) chases it.
+    f.FuelDemandNeedle = needle("FuelDemandNeedle", {1.0f, 0.35f, 0.15f, 1.0f}, 158.0f, 10.0f);
+    f.FuelFillingNeedle = needle("FuelFillingNeedle", {1.0f, 1.0f, 1.0f, 1.0f}, 132.0f, 8.0f);
+    U::Panel("NeedleHub", gauge, {0.5f, 0.5f}, {0.0f, 0.0f}, {34.0f, 34.0f}, {0.08f, 0.09f, 0.12f, 1.0f}, 17.0f)->raycastTarget = false;
 
     rs::Button* fill = U::Button("OnFillFuelButtonPressed", panel, {1.0f, 0.0f}, {-260.0f, 260.0f}, {320.0f, 320.0f},
                                  s.settings.Text("FillButton"), U::kGold);

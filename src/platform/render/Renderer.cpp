@@ -339,6 +339,7 @@ glm::vec2 Renderer::MeasureText(std::string_view text, const TextStyle& style, f
 
 void Renderer::PushClip(const Rect& r) { uiBatcher_.PushClip(r); }
 void Renderer::PopClip() { uiBatcher_.PopClip(); }
+void Renderer::SetUiTransform(const glm::mat3& m) { uiBatcher_.SetTransform(m); }
 void Renderer::BeginWorldUi(const glm::mat4& worldFromUi) { uiBatcher_.BeginWorld(worldFromUi); }
 void Renderer::EndWorldUi() { uiBatcher_.EndWorld(); }
 

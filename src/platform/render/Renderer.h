@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include <glm/mat3x3.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -72,6 +73,10 @@ public:
     glm::vec2 MeasureText(std::string_view text, const TextStyle& style, float wrapWidth = 0.0f);
     void PushClip(const Rect& r);
     void PopClip();
+    // Maps the corners of the 2D drawing that follows (affine on (x, y, 1), same space as its
+    // rectangles: pixels y down, or a world UI plane's units); identity turns it off. Clip
+    // regions are not transformed.
+    void SetUiTransform(const glm::mat3& m);
     void BeginWorldUi(const glm::mat4& worldFromUi);
     void EndWorldUi();
 

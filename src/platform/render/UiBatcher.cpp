@@ -24,12 +24,38 @@ float StartAngle(FillOrigin o) {
 
 bool Finite(const Rect& r) { return std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.w) && std::isfinite(r.h); }
 
+bool FiniteMatrix(const glm::mat3& m) {
+    for (int c = 0; c < 3; ++c)
+        for (int r = 0; r < 3; ++r)
+            if (!std::isfinite(m[c][r])) return false;
+    return true;
+}
+
 }  // namespace
 
 void UiBatcher::Clear() {
     commands_.clear();
     worldSpaces_.clear();
     openWorld_ = -1;
+    transformed_ = false;
+    transform_ = glm::mat3(1.0f);
+}
+
+void UiBatcher::SetTransform(const glm::mat3& m) {
+    if (!FiniteMatrix(m)) {
+        Log::Warning("ui: 2D transform is not finite; drawing untransformed");
+        transformed_ = false;
+        transform_ = glm::mat3(1.0f);
+        return;
+    }
+    transform_ = m;
+    transformed_ = m != glm::mat3(1.0f);
+}
+
+void UiBatcher::Stamp(Command& c) const {
+    c.space = openWorld_;
+    c.transformed = transformed_;
+    if (transformed_) c.transform = transform_;
 }
 
 void UiBatcher::AddRect(const Rect& r, glm::vec4 colour, float cornerRadius) {
@@ -44,7 +70,7 @@ void UiBatcher::AddImage(const Rect& r, std::shared_ptr<Texture> texture, glm::v
     c.color = tint;
     c.texture = std::move(texture);
     c.radius = std::max(0.0f, cornerRadius);
-    c.space = openWorld_;
+    Stamp(c);
     commands_.push_back(std::move(c));
 }
 
@@ -63,7 +89,7 @@ void UiBatcher::AddFillImage(const Rect& r, std::shared_ptr<Texture> texture, gl
     c.amount = amount;
     c.origin = origin;
     c.clockwise = clockwise;
-    c.space = openWorld_;
+    Stamp(c);
     commands_.push_back(std::move(c));
 }
 
@@ -74,7 +100,7 @@ void UiBatcher::AddText(std::string_view text, const Rect& box, const TextStyle&
     c.rect = box;
     c.text = std::string(text);
     c.style = style;
-    c.space = openWorld_;
+    Stamp(c);
     commands_.push_back(std::move(c));
 }
 
@@ -113,15 +139,21 @@ void UiBatcher::Build(FontCache& fonts, float scale, std::vector<UiVertex>& out,
         }
         batches.push_back({tex, space, clipped, clip, static_cast<int>(out.size()), 0});
     };
+    const glm::mat3* xform = nullptr;
     auto quad = [&](const Rect& dst, const Rect& uv, glm::vec4 colour, const Rect& full, glm::vec4 params) {
         glm::vec2 centre = full.Center(), half = full.Size() * 0.5f;
         glm::vec2 p[4] = {{dst.x, dst.y}, {dst.x + dst.w, dst.y}, {dst.x + dst.w, dst.y + dst.h}, {dst.x, dst.y + dst.h}};
         glm::vec2 t[4] = {{uv.x, uv.y}, {uv.x + uv.w, uv.y}, {uv.x + uv.w, uv.y + uv.h}, {uv.x, uv.y + uv.h}};
-        for (int i : {0, 1, 2, 0, 2, 3}) out.push_back({p[i], t[i], colour, glm::vec4(p[i] - centre, half), params});
+        // Shape coordinates stay in the rectangle's frame; only the corners move.
+        for (int i : {0, 1, 2, 0, 2, 3}) {
+            glm::vec2 at = xform ? glm::vec2(*xform * glm::vec3(p[i], 1.0f)) : p[i];
+            out.push_back({at, t[i], colour, glm::vec4(p[i] - centre, half), params});
+        }
         batches.back().count += 6;
     };
 
     for (const Command& c : commands_) {
+        xform = c.transformed ? &c.transform : nullptr;
         switch (c.kind) {
             case Kind::PushClip:
                 clips.push_back(clips.empty() ? c.rect : clips.back().Intersect(c.rect));

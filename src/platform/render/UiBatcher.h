@@ -2,11 +2,16 @@
 // Records the frame's 2D drawing (rectangles, images, fill images, text, clip regions and
 // world-space sections) and turns it into textured quad batches for a target scale. Pure CPU
 // work, so the geometry is testable without a GL context.
+//
+// A 2D affine transform (SetTransform) moves the corners of the quads recorded after it, so
+// rotated UI draws as rotated quads; rounded corners and radial fills follow the quad because
+// they are shaded in the rectangle's own frame. Clip regions stay axis-aligned on screen.
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include <glm/mat3x3.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
@@ -47,6 +52,9 @@ public:
     void AddText(std::string_view text, const Rect& box, const TextStyle& style);
     void PushClip(const Rect& r);
     void PopClip();
+    // Following quads and glyphs have their corners mapped by `m` (column-major affine on
+    // (x, y, 1) in the same space as their rectangles); identity turns it off.
+    void SetTransform(const glm::mat3& m);
     // Following commands are in the plane mapped by `worldFromUi` (UI units, y down) and drawn
     // depth-tested inside the 3D view.
     void BeginWorld(const glm::mat4& worldFromUi);
@@ -76,11 +84,17 @@ private:
         int space = -1;
         std::string text;
         TextStyle style;
+        bool transformed = false;
+        glm::mat3 transform{1.0f};
     };
+
+    void Stamp(Command& c) const;
 
     std::vector<Command> commands_;
     std::vector<glm::mat4> worldSpaces_;
     int openWorld_ = -1;
+    bool transformed_ = false;
+    glm::mat3 transform_{1.0f};
 };
 
 }  // namespace rs

@@ -27,6 +27,39 @@ bool HasCanvasAbove(const GameObject& o) {
     return false;
 }
 
+glm::vec2 Apply(const glm::mat3& m, glm::vec2 p) { return glm::vec2(m * glm::vec3(p, 1.0f)); }
+
+// Counter-clockwise by `radians` about `p`, for y-up space.
+glm::mat3 RotationAbout(glm::vec2 p, float radians) {
+    float c = std::cos(radians), s = std::sin(radians);
+    glm::mat3 m(c, s, 0.0f, -s, c, 0.0f, 0.0f, 0.0f, 1.0f);
+    m[2] = glm::vec3(p - glm::vec2(m * glm::vec3(p, 0.0f)), 1.0f);
+    return m;
+}
+
+Rect Bounds(const Rect& r, const glm::mat3& m) {
+    glm::vec2 c[4] = {Apply(m, r.Min()), Apply(m, {r.x + r.w, r.y}), Apply(m, r.Max()), Apply(m, {r.x, r.y + r.h})};
+    glm::vec2 mn = c[0], mx = c[0];
+    for (glm::vec2 p : c) {
+        mn = glm::min(mn, p);
+        mx = glm::max(mx, p);
+    }
+    return Rect::FromMinMax(mn, mx);
+}
+
+// The same transform for the renderer's y-down space of height `h`.
+glm::mat3 FlipY(const glm::mat3& m, float h) {
+    const glm::mat3 f(1.0f, 0.0f, 0.0f, 0.0f, -1.0f, 0.0f, 0.0f, h, 1.0f);
+    return f * m * f;
+}
+
+// The z angle of a local rotation, or 0 for none (the common case, kept exact).
+float ZAngle(const glm::quat& q) {
+    if (q.x == 0.0f && q.y == 0.0f && q.z == 0.0f) return 0.0f;
+    float z = glm::radians(Transform::ToEuler(q).z);
+    return std::isfinite(z) ? z : 0.0f;
+}
+
 template <class T>
 T* EnabledComponent(const GameObject& o) {
     for (T* c : o.GetComponents<T>())
@@ -88,7 +121,7 @@ void UiSystem::Layout(Engine& engine, glm::vec2 screen) {
         // RectTransform (a world canvas's size) is not laid out again.
         GameObject& o = c->gameObject();
         if (Graphic* g = EnabledComponent<Graphic>(o))
-            nodes_.push_back({&o, g, e.world ? root : Rect{0, 0, screen_.x, screen_.y}, false, {}, ctx.tint, nullptr, nullptr, nullptr});
+            nodes_.push_back({&o, g, e.world ? root : Rect{0, 0, screen_.x, screen_.y}, false, glm::mat3(1.0f), false, {}, ctx.tint, nullptr, nullptr, nullptr});
         for (const auto& child : o.children())
             if (child->activeSelf()) LayoutNode(*child, root, ctx);
         e.count = nodes_.size() - e.first;
@@ -109,12 +142,19 @@ void UiSystem::LayoutNode(GameObject& o, const Rect& parent, Context ctx) {
             ctx.affine.offset = ctx.affine.Apply(pivotPos - s * pivotPos);
             ctx.affine.scale *= s;
         }
-        glm::vec2 a = ctx.affine.Apply(r.Min()), b = ctx.affine.Apply(r.Max());
-        rt->screenRect_ = Rect::FromMinMax(glm::min(a, b), glm::max(a, b));
-        rt->laidOut_ = true;
+        // Scale has already been taken about the pivot, so the pivot is where it turns.
+        if (float z = ZAngle(o.transform().localRotation); std::abs(std::sin(z)) > 1e-6f || std::cos(z) < 0.0f) {
+            ctx.rotation = ctx.rotation * RotationAbout(ctx.affine.Apply(pivotPos), z);
+            ctx.rotated = true;
+        }
     }
     glm::vec2 a = ctx.affine.Apply(r.Min()), b = ctx.affine.Apply(r.Max());
     Rect screen = Rect::FromMinMax(glm::min(a, b), glm::max(a, b));
+    Rect bounds = ctx.rotated ? Bounds(screen, ctx.rotation) : screen;
+    if (RectTransform* rt = o.GetComponent<RectTransform>()) {
+        rt->screenRect_ = bounds;
+        rt->laidOut_ = true;
+    }
 
     if (Button* btn = EnabledComponent<Button>(o)) {
         ctx.button = btn;
@@ -131,9 +171,9 @@ void UiSystem::LayoutNode(GameObject& o, const Rect& parent, Context ctx) {
         grid->Arrange(r.Size());
     }
     if (Graphic* g = EnabledComponent<Graphic>(o))
-        nodes_.push_back({&o, g, screen, ctx.clipped, ctx.clip, ctx.tint, ctx.button, ctx.slider, ctx.scroll});
+        nodes_.push_back({&o, g, screen, ctx.rotated, ctx.rotation, ctx.clipped, ctx.clip, ctx.tint, ctx.button, ctx.slider, ctx.scroll});
     if (grid || EnabledComponent<RectMask>(o)) {
-        ctx.clip = ctx.clipped ? ctx.clip.Intersect(screen) : screen;
+        ctx.clip = ctx.clipped ? ctx.clip.Intersect(bounds) : bounds;
         ctx.clipped = true;
     }
     for (const auto& child : o.children())
@@ -146,7 +186,8 @@ UiSystem::Hit UiSystem::HitTest(glm::vec2 p) const {
         for (std::size_t i = c->first + c->count; i-- > c->first;) {
             const Node& n = nodes_[i];
             if (!n.graphic->raycastTarget || !n.graphic->IsAlive()) continue;
-            if (!n.rect.Contains(p) || (n.clipped && !n.clip.Contains(p))) continue;
+            glm::vec2 local = n.rotated ? Apply(glm::inverse(n.rotation), p) : p;
+            if (!n.rect.Contains(local) || (n.clipped && !n.clip.Contains(p))) continue;
             return {n.object, n.button, n.slider, n.scroll};
         }
     }
@@ -237,7 +278,9 @@ void UiSystem::Draw(Engine& engine, Renderer& r, const Camera* camera) {
             r.BeginWorldUi(m * local);
             for (std::size_t i = c.first; i < c.first + c.count; ++i) {
                 const Node& n = nodes_[i];
+                if (n.rotated) r.SetUiTransform(FlipY(n.rotation, c.size.y));
                 n.graphic->Draw(r, {n.rect.x, c.size.y - n.rect.y - n.rect.h, n.rect.w, n.rect.h}, 1.0f, n.tint);
+                if (n.rotated) r.SetUiTransform(glm::mat3(1.0f));
             }
             r.EndWorldUi();
             continue;
@@ -255,7 +298,9 @@ void UiSystem::Draw(Engine& engine, Renderer& r, const Camera* camera) {
                 openClip = n.clip;
                 clipOpen = true;
             }
+            if (n.rotated) r.SetUiTransform(FlipY(n.rotation, H));
             n.graphic->Draw(r, {n.rect.x, H - n.rect.y - n.rect.h, n.rect.w, n.rect.h}, c.unit, n.tint);
+            if (n.rotated) r.SetUiTransform(glm::mat3(1.0f));
         }
         if (clipOpen) r.PopClip();
     }

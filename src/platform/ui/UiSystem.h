@@ -7,10 +7,16 @@
 // pressed and a non-interactable one ignores it. A panel with no button under the finger
 // simply absorbs the press, so dialogs block what lies behind them. Release over the pressed
 // button clicks it; a finger that starts dragging a scroll grid cancels its button press.
+//
+// Rotation: an element's Transform turns it about its pivot by the z angle of its local
+// rotation, composed down the hierarchy; hit tests follow the turned rectangle. Masks clip to
+// the screen-aligned bounds of a turned mask, and a parent's non-uniform scale does not skew
+// its turned children.
 #include <map>
 #include <vector>
 
 #include <glm/glm.hpp>
+#include <glm/mat3x3.hpp>
 
 #include "platform/engine/Engine.h"
 #include "platform/render/Rect.h"
@@ -55,7 +61,9 @@ private:
     struct Node {
         GameObject* object;
         Graphic* graphic;
-        Rect rect;  // screen pixels y up (screen canvases) or canvas units y up (world)
+        Rect rect;  // screen pixels y up (screen canvases) or canvas units y up (world), before rotation
+        bool rotated;
+        glm::mat3 rotation;  // turns `rect` into place, in the same space
         bool clipped;
         Rect clip;
         glm::vec4 tint;
@@ -77,6 +85,9 @@ private:
     };
     struct Context {
         Affine affine;
+        // Applied after `affine`: the rotations of this element and its ancestors.
+        bool rotated = false;
+        glm::mat3 rotation{1.0f};
         bool clipped = false;
         Rect clip;
         glm::vec4 tint{1.0f};
