@@ -7,6 +7,7 @@
 #include "controls/MoveableObject.h"
 #include "controls/Movement.h"
 #include "controls/ParticleRaycast.h"
+#include "platform/engine/DebugLines.h"
 #include "controls/rotate.h"
 #include "engine_test_support.h"
 #include "platform/anim/Animator.h"
@@ -212,13 +213,18 @@ TEST_F(EngineTest, ProbeLogsOnlyHitsOnLayerNine) {
     struct Case {
         int layer;
         int lines;
+        glm::vec4 colour;  // of the debug line, drawn for every hit
     };
-    for (const Case c : {Case{9, 2}, Case{4, 0}}) {
+    for (const Case c : {Case{9, 2, {1, 0, 0, 1}}, Case{4, 0, {1, 1, 1, 1}}}) {
         target->layer = c.layer;
         engine.StepFrames(1, kDt);
         LogCapture cap;
         p->Raycast12();
         EXPECT_EQ(cap.CountLevel(LogLevel::Info), c.lines) << "layer " << c.layer;
+        const auto& drawn = rs::DebugLines::Of(engine).lines();
+        ASSERT_EQ(drawn.size(), 1u) << "layer " << c.layer;
+        EXPECT_EQ(drawn[0].colour, c.colour);
+        EXPECT_EQ(drawn[0].b, p->hit.point);
         EXPECT_EQ(cap.Count(LogLevel::Info, "(0.00, 1.00, 0.00)strt"), c.lines / 2);
         EXPECT_EQ(p->startSensorPos, glm::vec3(0, 1, 0));
         // Ten degrees left of straight ahead, onto the face at z = -4.5.

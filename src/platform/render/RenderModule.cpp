@@ -1,5 +1,7 @@
 #include "platform/render/RenderModule.h"
 
+#include "platform/engine/DebugLines.h"
+
 #include <chrono>
 #include <ctime>
 
@@ -78,6 +80,8 @@ void RenderModule::Record(Engine& engine) {
     if (camera) {
         r.SetCamera(camera->ViewMatrix(), camera->ProjectionMatrix(static_cast<float>(viewport.x) / viewport.y));
         for (MeshRenderer* mr : meshes) r.DrawMesh(*mr->mesh, mr->transform().localToWorldMatrix(), mr->GetMaterial());
+        if (DebugLines* debug = engine.Get<DebugLines>())
+            for (const DebugLines::Line& l : debug->lines()) r.DrawLine(l.a, l.b, l.colour);
         for (BlobShadow* s : shadows) {
             glm::vec3 p;
             float radius = 0, opacity = 0;
