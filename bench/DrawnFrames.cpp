@@ -303,7 +303,7 @@ struct StartRun {
 };
 
 // Process start to the executable's "first frame presented" line on stderr, and to its exit.
-StartRun TimeStart(const std::string& exe, const std::string& dataDir) {
+StartRun TimeStart(const std::string& exe, const std::string& dataDir, bool headless = false) {
     StartRun run;
     int fds[2];
     if (pipe(fds) != 0) return run;
@@ -313,8 +313,12 @@ StartRun TimeStart(const std::string& exe, const std::string& dataDir) {
         close(fds[0]);
         dup2(fds[1], 2);
         if (int devnull = open("/dev/null", O_WRONLY); devnull >= 0) dup2(devnull, 1);
-        execl(exe.c_str(), exe.c_str(), "--frames", "1", "--vsync", "0", "--fps", "0", "--seed", "1", "--data-dir",
-              dataDir.c_str(), static_cast<char*>(nullptr));
+        if (headless)
+            execl(exe.c_str(), exe.c_str(), "--headless", "--frames", "1", "--seed", "1", "--data-dir", dataDir.c_str(),
+                  static_cast<char*>(nullptr));
+        else
+            execl(exe.c_str(), exe.c_str(), "--frames", "1", "--vsync", "0", "--fps", "0", "--seed", "1", "--data-dir",
+                  dataDir.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
     close(fds[1]);
@@ -347,12 +351,15 @@ void StartUp(const Settings& settings) {
     if (!mkdtemp(tmpl.data())) return;
     // The first run makes the save and warms the file cache; it is not counted.
     TimeStart(exe, tmpl);
-    std::vector<double> first, exit;
+    std::vector<double> first, exit, headless;
     for (int i = 0; i < settings.startRuns; ++i) {
         StartRun r = TimeStart(exe, tmpl);
-        if (r.status != 0 || r.firstFrame < 0) continue;
-        first.push_back(r.firstFrame);
-        exit.push_back(r.exit);
+        if (r.status == 0 && r.firstFrame >= 0) {
+            first.push_back(r.firstFrame);
+            exit.push_back(r.exit);
+        }
+        // The same start without window, GL or audio device, to see what those cost.
+        if (StartRun h = TimeStart(exe, tmpl, true); h.status == 0) headless.push_back(h.exit);
     }
     std::error_code ec;
     std::filesystem::remove_all(tmpl, ec);
@@ -365,6 +372,9 @@ void StartUp(const Settings& settings) {
                 Percentile(first, 0.0), Percentile(first, 1.0));
     std::printf("  process start -> exit            median %7.1f ms   min %7.1f   max %7.1f\n", Percentile(exit, 0.5),
                 Percentile(exit, 0.0), Percentile(exit, 1.0));
+    if (!headless.empty())
+        std::printf("  --headless: start -> exit        median %7.1f ms   min %7.1f   max %7.1f\n", Percentile(headless, 0.5),
+                    Percentile(headless, 0.0), Percentile(headless, 1.0));
 }
 
 }  // namespace
