@@ -152,7 +152,11 @@ struct Session {
         s.vsync = false;
         s.targetFrameRate = 0;
         module = rs::RenderModule::Install(*engine, s);
-        if (module && glRenderer.empty()) glRenderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        if (module && glRenderer.empty()) {
+            GLint samples = 0;
+            glGetIntegerv(GL_SAMPLES, &samples);
+            glRenderer = fmt::format("{}, {}x multisampling", reinterpret_cast<const char*>(glGetString(GL_RENDERER)), samples);
+        }
         return module != nullptr;
     }
 };
