@@ -132,7 +132,7 @@ struct Figures {
     std::string note;
 };
 
-// Per-call HUD churn: the labels and bars a busy HUD rewrites every frame.
+// Runs before each frame, e.g. the labels and bars a busy HUD rewrites every frame.
 using FrameHook = std::function<void(int frame)>;
 
 std::string glRenderer;
