@@ -60,7 +60,8 @@ int RunWindowed(rs::Engine& engine, const Options& o) {
         if (o.seconds >= 0.0 && engine.time().realtimeSinceStartup >= o.seconds - 1e-9) break;
         if (engine.manualClock()) engine.StepFrames(1, 1.0 / 60.0);
         else engine.Frame();
-        ++frame;
+        // Start-up time is measured to this line (bench/README.md).
+        if (++frame == 1) rs::Log::Info("first frame presented");
     }
     engine.QuitNow();
     return 0;
