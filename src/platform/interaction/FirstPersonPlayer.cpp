@@ -1,5 +1,7 @@
 #include "platform/interaction/FirstPersonPlayer.h"
 
+#include "platform/input/FixedJoystick.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -38,7 +40,7 @@ void FirstPersonPlayer::ApplyView() {
 
 void FirstPersonPlayer::Update() {
     Input& input = engine().input();
-    const glm::vec2 look = input.lookDelta();
+    const glm::vec2 look = lookSource ? lookSource() : input.lookDelta();
     if (look.x != 0.0f || look.y != 0.0f) SetView(yaw_ - look.x * lookDegreesPerPixel, pitch_ + look.y * lookDegreesPerPixel);
 
     const float dt = engine().time().deltaTime;
@@ -46,7 +48,10 @@ void FirstPersonPlayer::Update() {
     forward.y = 0.0f;
     forward = glm::length(forward) > 1e-5f ? glm::normalize(forward) : glm::vec3(0, 0, -1);
     const glm::vec3 right(-forward.z, 0.0f, forward.x);
-    glm::vec3 walk = right * input.GetAxis("Horizontal") + forward * input.GetAxis("Vertical");
+    const FixedJoystick* stick = joystick.get();
+    const float sideways = stick ? stick->Horizontal() : input.GetAxis("Horizontal");
+    const float ahead = stick ? stick->Vertical() : input.GetAxis("Vertical");
+    glm::vec3 walk = right * sideways + forward * ahead;
     if (glm::length(walk) > 1.0f) walk = glm::normalize(walk);
     walk *= walkSpeed * dt;
 

@@ -3,6 +3,11 @@
 // CharacterController (or by moving its transform when it has none), turns its body with
 // the horizontal look motion and pitches `cameraTransform` with the vertical one. `Aim`
 // turns the view onto a world point, which the control protocol's `interact` uses.
+// With an on-screen joystick it walks by the stick (which follows the same axes when no
+// finger holds it), and a look source (a touch field) replaces the raw look motion, so
+// keyboard, gamepad and touch all drive one path.
+#include <functional>
+
 #include <glm/glm.hpp>
 
 #include "platform/engine/Component.h"
@@ -11,12 +16,15 @@
 namespace rs {
 
 class CharacterController;
+class FixedJoystick;
 class Transform;
 
 class FirstPersonPlayer : public Component {
 public:
     Ref<Transform> cameraTransform;
     Ref<CharacterController> controller;
+    Ref<FixedJoystick> joystick;
+    std::function<glm::vec2()> lookSource;  // drag in pixels this frame
     float walkSpeed = 3.0f;
     float lookDegreesPerPixel = 0.15f;
     float minPitch = -80.0f;
