@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 
 #include "platform/capture/ScreenCapture.h"
 #include "platform/engine/Engine.h"
@@ -180,6 +181,41 @@ TEST_F(RenderModuleTest, DemoSceneWithHudDrawsAndCaptures) {
     EXPECT_GT(green.g, green.b + 40);
     glm::u8vec4 sky = shot.At(600, 8);
     EXPECT_GT(sky.b, sky.r);
+}
+
+TEST_F(RenderModuleTest, SandboxIsLitAndItsLabelSitsWhereItsAnchorsPutIt) {
+    ASSERT_TRUE(engine_->scenes().LoadNow("Sandbox"));
+    Canvas* canvas = UiFactory::CreateCanvas("SampleHud");
+    canvas->sortingOrder = 100;
+    // Anchored to the top right corner, 40 canvas units in from both edges.
+    Image* panel = UiFactory::CreatePanel("LabelPanel", canvas->gameObject(), {1, 1}, {-40, -40}, {480, 110},
+                                          {0.05f, 0.05f, 0.30f, 1.0f}, 0);
+    UiFactory::CreateText("Label", panel->gameObject(), "SANDBOX", 72, {0.5f, 0.5f}, {0, 0}, {460, 100})->bold = true;
+    engine_->StepFrames(5);
+    ASSERT_TRUE(Screenshots::Capture("sandbox.png", 1));
+    Bitmap shot = Bitmap::LoadFile((dir_ / "screenshots" / "sandbox.png").string());
+    ASSERT_EQ(shot.Width(), 960);
+    if (const char* keep = std::getenv("ROADSIDE_TEST_ARTIFACTS")) shot.SavePng((std::filesystem::path(keep) / "render_sandbox.png").string());
+
+    // Not blank: the lit scene spreads over many colours.
+    std::set<std::uint32_t> colours;
+    for (int y = 0; y < shot.Height(); y += 9)
+        for (int x = 0; x < shot.Width(); x += 9) {
+            const glm::u8vec4 c = shot.At(x, y);
+            colours.insert((c.r >> 3) << 10 | (c.g >> 3) << 5 | (c.b >> 3));
+        }
+    EXPECT_GT(colours.size(), 40u);
+
+    // At 960 x 540 a canvas unit is half a pixel: the panel spans x 700..940, y 20..75.
+    const glm::u8vec4 inside = shot.At(712, 30);
+    EXPECT_GT(inside.b, 60);
+    EXPECT_LT(inside.r, 40);
+    int white = 0;
+    for (int y = 22; y < 73; ++y)
+        for (int x = 702; x < 938; ++x) white += shot.At(x, y).r > 200 && shot.At(x, y).b > 200;
+    EXPECT_GT(white, 150) << "the label's letters are drawn inside its panel";
+    const glm::u8vec4 beside = shot.At(690, 40);
+    EXPECT_FALSE(beside.b > 60 && beside.r < 40 && beside.g < 40) << "the panel does not spill left of its anchors";
 }
 
 TEST_F(RenderModuleTest, SdlEventsReachButtonsAndWindowKeys) {

@@ -8,8 +8,9 @@
 #include "controls/MoveableObject.h"
 #include "controls/Movement.h"
 #include "controls/characterController.h"
-#include "scenes/TouchControls.h"
 #include "platform/anim/Animator.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/input/FixedJoystick.h"
 #include "platform/input/PointerArea.h"
 #include "platform/nav/NavMeshAgent.h"
@@ -23,11 +24,16 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/FillImage.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/UiFactory.h"
 #include "platform/vehicles/CarDriver.h"
 #include "scenes/SandboxPatrol.h"
+#include "scenes/TouchControls.h"
 
 namespace {
 
@@ -219,6 +225,42 @@ void BuildCar() {
     car->SetActive(false);
 }
 
+// A sample HUD in the top right corner: a label, a fill bar following the loop box round its
+// loop, a slider for the effects volume and a button that plays the click.
+class LoopProgressBar : public Component {
+public:
+    Ref<FillImage> fill;
+    Ref<PathMover> mover;
+    void Update() override {
+        if (FillImage* f = fill.get()) f->fillAmount = mover ? mover->progress() : 0.0f;
+    }
+};
+
+void BuildSampleHud() {
+    Canvas* canvas = UiFactory::CreateCanvas("SampleHud");
+    canvas->sortingOrder = 10;
+    GameObject& root = canvas->gameObject();
+    Image* panel = UiFactory::CreatePanel("SamplePanel", root, {1, 1}, {-32, -32}, {520, 330}, {0.08f, 0.10f, 0.16f, 0.78f}, 28);
+    GameObject& p = panel->gameObject();
+    UiFactory::CreateText("Title", p, "Sandbox", 48, {0.5f, 1}, {0, -48}, {480, 64})->bold = true;
+    FillImage* loop = UiFactory::CreateFillBar("LoopProgress", p, {0.5f, 1}, {0, -116}, {460, 34}, {1, 1, 1, 0.18f},
+                                               {1.0f, 0.69f, 0.13f, 1.0f}, 0.0f);
+    auto* ticker = root.AddComponent<LoopProgressBar>();
+    ticker->fill = loop;
+    if (GameObject* box = Engine::Current().scenes().activeScene().FindRoot("LoopBox")) ticker->mover = box->GetComponent<PathMover>();
+    Slider* volume = UiFactory::CreateSlider("EffectsVolume", p, {0.5f, 1}, {0, -180}, {460, 44}, {0.31f, 0.76f, 0.97f, 1.0f});
+    volume->minValue = -80.0f;
+    volume->maxValue = 0.0f;
+    volume->SetValueWithoutNotify(-3.0f);
+    volume->onValueChanged.push_back([](float dB) { Audio::Of(Engine::Current()).mixer().SetFloat("SFX", dB); });
+    Button* click = UiFactory::CreateButton("PlayClick", p, "Click", {0.5f, 0}, {0, 40}, {260, 84}, {0.18f, 0.80f, 0.44f, 1.0f});
+    auto* sound = click->gameObject().AddComponent<AudioSource>();
+    sound->clip = Audio::Of(Engine::Current()).Clip("button_click");
+    sound->outputAudioMixerGroup = "SFX";
+    Ref<AudioSource> source(sound);
+    click->onClick.push_back([source] { source->Play(); });
+}
+
 const SceneRegistration registration("Sandbox", &Sandbox::Build);
 
 }  // namespace
@@ -230,4 +272,5 @@ void Sandbox::Build(Scene&) {
     BuildTouchPlayer();
     BuildKeyboardPlayer();
     BuildCar();
+    BuildSampleHud();
 }

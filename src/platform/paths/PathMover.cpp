@@ -53,6 +53,16 @@ float PathMover::remainingDistance() const {
     return std::max(0.0f, cumulative_.back() - distance_);
 }
 
+float PathMover::progress() const {
+    if (cumulative_.empty() || cumulative_.back() <= 0.0f) return 0.0f;
+    const float d = Wrap(distance_);
+    if (looping_ && d >= loopStart_) {
+        const float loop = cumulative_.back() - loopStart_;
+        return loop > 0.0f ? (d - loopStart_) / loop : 0.0f;
+    }
+    return std::clamp(d / cumulative_.back(), 0.0f, 1.0f);
+}
+
 float PathMover::Wrap(float d) const {
     if (!looping_ || d <= cumulative_.back()) return d;
     const float loop = cumulative_.back() - loopStart_;

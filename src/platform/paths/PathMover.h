@@ -34,6 +34,9 @@ public:
     bool isMoving() const { return moving_; }
     // Metres left to the end of an open path (0 when not moving).
     float remainingDistance() const;
+    // How far along the path, 0 to 1: of the whole route for an open path, of the current
+    // lap for a closed one.
+    float progress() const;
 
     void Update() override;
 
