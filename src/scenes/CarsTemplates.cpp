@@ -57,7 +57,9 @@ void CarsTemplates::Build(GameObject& root, const CarDesign& design) {
     box->size = {p.width, height + 0.1f, p.length};
     box->center = {0.0f, height * 0.5f - 0.05f, 0.0f};
     root.AddComponent<rs::Rigidbody>()->isKinematic = true;
-    root.AddComponent<rs::BlobShadow>()->radius = p.length * 0.55f;
+    auto* shadow = root.AddComponent<rs::BlobShadow>();
+    shadow->radius = p.length * 0.55f;
+    shadow->groundHeight = 0.02f;  // the forecourt slab's top; at 0 it hides under the slab
 
     // Body, cabin and trim; the front is at -z.
     auto paint = GamePlayProps::Paint(design.colour);
@@ -77,12 +79,13 @@ void CarsTemplates::Build(GameObject& root, const CarDesign& design) {
         GamePlayProps::Shape("Headlight", &root, rs::MeshData::Box({0.35f, 0.14f, 0.05f}), lamp,
                              {x, floorHeight + p.bodyHeight * 0.6f, -p.length * 0.5f - 0.01f});
 
-    // Wheels: each turns about its own x axis (the axle); the tyre mesh lies on its side.
+    // Wheels: each turns about its own x axis (the axle); the tyre mesh lies on its side. The
+    // tyres stand 2 cm proud of the body's flank, whose plane their caps would fight with.
     auto* wheels = root.AddComponent<VehicleWheelsRotation>();
     auto tyre = GamePlayProps::Paint({0.08f, 0.08f, 0.09f});
     const float axleZ = p.length * 0.5f - 0.8f;
     for (const glm::vec3 at : {glm::vec3(-1, 0, -1), glm::vec3(1, 0, -1), glm::vec3(-1, 0, 1), glm::vec3(1, 0, 1)}) {
-        GameObject* wheel = GamePlayProps::Place("Wheel", &root, {at.x * (p.width * 0.5f - 0.12f), wheelRadius, at.z * axleZ});
+        GameObject* wheel = GamePlayProps::Place("Wheel", &root, {at.x * (p.width * 0.5f - 0.10f), wheelRadius, at.z * axleZ});
         GamePlayProps::Shape("Tyre", wheel, rs::MeshData::Cylinder(wheelRadius, 0.24f, 16), tyre, glm::vec3(0.0f),
                              {0.0f, 0.0f, 90.0f});
         GamePlayProps::Shape("Hub", wheel, rs::MeshData::Box({0.26f, 0.18f, 0.18f}), GamePlayProps::Paint({0.7f, 0.7f, 0.72f}),

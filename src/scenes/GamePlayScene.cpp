@@ -55,6 +55,8 @@ const glm::vec3 kGrass{0.33f, 0.52f, 0.26f};
 const glm::vec3 kBrand{0.85f, 0.12f, 0.10f};
 const glm::vec3 kWhite3{0.95f, 0.95f, 0.93f};
 const glm::vec3 kSteel{0.55f, 0.57f, 0.60f};
+// The forecourt slab's top: blob shadows drawn lower would hide under it.
+const float kSlabTop = 0.02f;
 
 // Scene-wide objects the builders hand to each other.
 struct Station {
@@ -223,7 +225,7 @@ void BuildPlayer(Station& s) {
 void BuildInteractionUi(Station& s) {
     GameObject* zellUi = s.hud->ZELL_UI.get();
     U::Panel("Reticle", zellUi, {0.5f, 0.5f}, {0.0f, 0.0f}, {14.0f, 14.0f}, {1.0f, 1.0f, 1.0f, 0.9f}, 7.0f)->raycastTarget = false;
-    rs::Text* label = U::Label("InteractionLabel", zellUi, {0.5f, 0.5f}, {0.0f, -60.0f}, {900.0f, 60.0f}, "", 34.0f);
+    rs::Text* label = U::Label("InteractionLabel", zellUi, {0.5f, 0.5f}, {0.0f, -50.0f}, {900.0f, 60.0f}, "", 34.0f);
     auto* shower = zellUi->AddComponent<rs::InteractionLabel>();
     shower->manager = s.zell;
     shower->label = label;
@@ -287,7 +289,8 @@ void BuildFuelPanel(Station& s) {
         Log::Error("GamePlay: the computer screen has no FuelSupplyMenu; the fuel panel is left out");
         return;
     }
-    U::Panel("FuelPanel", menu, {0.5f, 0.5f}, {0.0f, 0.0f}, {1300.0f, 820.0f}, U::kPanel, 24.0f);
+    // Opaque and below the computer's title, so the main screen's buttons do not show through.
+    U::Panel("FuelPanel", menu, {0.5f, 0.5f}, {0.0f, -40.0f}, {1300.0f, 820.0f}, {0.08f, 0.10f, 0.14f, 1.0f}, 24.0f);
     GameObject* card = menu->FindChild("FuelPanel");
     U::Label("Title", card, {0.5f, 1.0f}, {0.0f, -60.0f}, {800.0f, 70.0f}, s.settings.Text("FuelPanelTitle"), 48.0f)->bold = true;
 
@@ -309,15 +312,15 @@ void BuildFuelPanel(Station& s) {
         const std::string name = i == 0 ? "FuelSetButtonPressed" : "FuelSetButtonPressed (" + std::to_string(i) + ")";
         const float x = (static_cast<float>(i) - static_cast<float>(presets.size() - 1) * 0.5f) * spacing;
         const int litres = presets[i];
-        U::Button(name, card, {0.5f, 0.5f}, {x, -120.0f}, {200.0f, 90.0f}, std::to_string(litres) + " L", U::kButton)
+        U::Button(name, card, {0.5f, 0.5f}, {x, -105.0f}, {200.0f, 90.0f}, std::to_string(litres) + " L", U::kButton)
             ->onClick.push_back([p = Ref<FuelSupplyController>(panel), litres] { p->FuelSetButtonPressed(litres); });
     }
-    panel->PriceToPay = U::Label("PriceToPay", card, {0.5f, 0.0f}, {0.0f, 220.0f}, {700.0f, 60.0f}, "Price To Pay: 0", 40.0f);
-    rs::Button* buy = U::Button("RefillButton", card, {0.5f, 0.0f}, {0.0f, 110.0f}, {360.0f, 110.0f},
+    panel->PriceToPay = U::Label("PriceToPay", card, {0.5f, 0.0f}, {0.0f, 205.0f}, {700.0f, 60.0f}, "Price To Pay: 0", 40.0f);
+    rs::Button* buy = U::Button("RefillButton", card, {0.5f, 0.0f}, {0.0f, 100.0f}, {360.0f, 110.0f},
                                 s.settings.Text("RefillButton"), U::kGold);
     buy->onClick.push_back([p = Ref<FuelSupplyController>(panel)] { p->RefillButtonPressed(); });
     panel->RefillButton = &buy->gameObject();
-    rs::Text* notice = U::Label("InProgressNotif", card, {0.5f, 0.0f}, {400.0f, 110.0f}, {380.0f, 60.0f},
+    rs::Text* notice = U::Label("InProgressNotif", card, {0.5f, 0.0f}, {400.0f, 100.0f}, {380.0f, 60.0f},
                                 s.settings.Text("InProgressNotif"), 30.0f);
     notice->gameObject().SetActive(false);
     panel->InProgressNotif = &notice->gameObject();
@@ -341,7 +344,9 @@ void BuildTanker(Station& s) {
         for (float x : {-1.1f, 1.1f})
             P::Shape("Wheel", truck, rs::MeshData::Cylinder(0.5f, 0.35f, 14), P::Paint({0.08f, 0.08f, 0.09f}), {x, 0.5f, z},
                      {0.0f, 0.0f, 90.0f});
-    truck->AddComponent<rs::BlobShadow>()->radius = 5.0f;
+    auto* truckShadow = truck->AddComponent<rs::BlobShadow>();
+    truckShadow->radius = 5.0f;
+    truckShadow->groundHeight = kSlabTop;
     auto* mover = truck->AddComponent<rs::PathMover>();
     mover->speed = 6.0f;
     mover->path = Path("TankerPath", {{60.0f, 0.0f, -19.0f}, {-6.0f, 0.0f, -19.0f}, {-10.0f, 0.0f, -12.0f}, {-11.0f, 0.0f, 1.0f}});
@@ -355,15 +360,17 @@ void BuildTanker(Station& s) {
              {0.0f, 0.0f, 80.0f});
     hoses->SetActive(false);
 
-    GameObject* cam = P::Place("Cam", nullptr, {-4.0f, 4.0f, 8.0f}, {-20.0f, -35.0f, 0.0f});
+    // Looks from the mart's corner at the parked tanker and its hoses.
+    GameObject* cam = P::Place("Cam", nullptr, {-4.0f, 3.5f, 8.0f}, {-13.0f, 47.0f, 0.0f});
     cam->AddComponent<rs::Camera>()->depth = 6.0f;
     cam->SetActive(false);
 
-    // The delivery bar, inside the HUD's delivery screen.
+    // The delivery bar, inside the HUD's delivery screen; kept low, clear of the tutorial's
+    // hands in the middle of the screen.
     GameObject* screen = s.hud->FuelRefillingScreen.get();
-    tanker->fill = U::Bar("fill", screen, {0.5f, 0.0f}, {0.0f, 300.0f}, {1000.0f, 50.0f}, {0.95f, 0.75f, 0.15f, 1.0f});
-    tanker->progress = U::ProgressSlider("progress", screen, {0.5f, 0.0f}, {0.0f, 380.0f}, {1000.0f, 24.0f}, 100.0f);
-    tanker->porgressPerc = U::Label("porgressPerc", screen, {0.5f, 0.0f}, {0.0f, 450.0f}, {300.0f, 70.0f}, "0%", 48.0f);
+    tanker->fill = U::Bar("fill", screen, {0.5f, 0.0f}, {0.0f, 185.0f}, {1000.0f, 50.0f}, {0.95f, 0.75f, 0.15f, 1.0f});
+    tanker->progress = U::ProgressSlider("progress", screen, {0.5f, 0.0f}, {0.0f, 235.0f}, {1000.0f, 24.0f}, 100.0f);
+    tanker->porgressPerc = U::Label("porgressPerc", screen, {0.5f, 0.0f}, {0.0f, 285.0f}, {300.0f, 70.0f}, "0%", 48.0f);
     tanker->pipes = hoses;
     tanker->Cam = cam;
     tanker->oilTanker = truck;

@@ -50,7 +50,8 @@ StationHudSettings StationHudSettings::Defaults() {
         {"RateUsMessage", "Please take a moment to rate us."},
         {"WatchVideo", "Watch Video: +50 Coins"},
     };
-    s.selfClosingSeconds = {{"ItemSoldPanel", 2}, {"NotificationBar", 4}, {"CustomerUnservedPanel", 2}, {"GainMoreXP", 2}};
+    s.selfClosingSeconds = {{"ItemSoldPanel", 2}, {"NotificationBar", 4}, {"CustomerUnservedPanel", 2}, {"GainMoreXP", 2},
+                            {"Objective", 20}};
     return s;
 }
 
@@ -90,6 +91,8 @@ StationHudSettings StationHudSettings::Load(const std::string& path) {
 namespace {
 
 const glm::vec4 kPanel{0.08f, 0.10f, 0.14f, 0.92f};
+// Dialog cards are opaque: the tutorial hands and labels beneath must not read through them.
+const glm::vec4 kCard{0.08f, 0.10f, 0.14f, 1.0f};
 const glm::vec4 kBar{0.05f, 0.06f, 0.09f, 0.75f};
 const glm::vec4 kButton{0.16f, 0.52f, 0.86f, 1.0f};
 const glm::vec4 kClose{0.80f, 0.22f, 0.20f, 1.0f};
@@ -160,7 +163,7 @@ GameObject* Dialog(const std::string& name, GameObject* parent, const std::strin
     Fill(dialog, {0.0f, 0.0f, 0.0f, 0.55f});
     auto* closer = dialog->AddComponent<Deactivate>();
     GameObject* card = Element("Card", dialog, {0.5f, 0.5f}, {0.0f, 0.0f}, size);
-    Fill(card, kPanel, 24.0f);
+    Fill(card, kCard, 24.0f);
     Label("Message", card, {0.5f, 0.5f}, {0.0f, 40.0f}, {size.x - 80.0f, size.y - 180.0f}, message, 38.0f);
     // A direct child of the dialog, so tools find it as NoCoinsDialog/@Button.
     rs::Button* close = MakeButton("Hide", dialog, {0.5f, 0.5f}, {0.0f, 80.0f - size.y * 0.5f}, {260.0f, 90.0f}, "OK", kButton);
@@ -193,7 +196,7 @@ void BuildRateUsDialog(GameObject& root, const StationHudSettings& settings) {
     Fill(&root, {0.0f, 0.0f, 0.0f, 0.6f});
     auto* handler = root.AddComponent<RateUsButtonsHandler>();
     GameObject* card = Element("Card", &root, {0.5f, 0.5f}, {0.0f, 0.0f}, {900.0f, 460.0f});
-    Fill(card, kPanel, 24.0f);
+    Fill(card, kCard, 24.0f);
     Label("Title", card, {0.5f, 1.0f}, {0.0f, -70.0f}, {820.0f, 80.0f}, settings.Text("RateUsTitle"), 46.0f)->bold = true;
     Label("Message", card, {0.5f, 0.5f}, {0.0f, 20.0f}, {820.0f, 120.0f}, settings.Text("RateUsMessage"), 36.0f);
     Ref<RateUsButtonsHandler> h(handler);
@@ -328,6 +331,9 @@ UI_Manager* BuildStationHud(const StationHudSettings& settings) {
     MakeButton("Hide", objective, {1.0f, 1.0f}, {-30.0f, -30.0f}, {60.0f, 60.0f}, "X", kClose)
         ->onClick.push_back([c = Ref<Deactivate>(objectiveCloser)] { c->Hide(); });
     objective->SetActive(false);
+    // It covers the left of the view, where the pump is from the mart door: it goes by
+    // itself a while after the text is typed, or earlier by its X.
+    objective->AddComponent<DeactivateWithTime>()->Timer = settings.Seconds("Objective", 20);
     ui->Objective = objective;
 
     // Messages that come and go by themselves.
@@ -353,7 +359,7 @@ UI_Manager* BuildStationHud(const StationHudSettings& settings) {
 
     GameObject* refilling = Stretched("FuelRefillingScreen", hud);
     Fill(refilling, {0.0f, 0.0f, 0.0f, 0.35f});
-    Label("Message", refilling, {0.5f, 0.0f}, {0.0f, 160.0f}, {1200.0f, 90.0f}, settings.Text("FuelRefilling"), 44.0f);
+    Label("Message", refilling, {0.5f, 0.0f}, {0.0f, 95.0f}, {1200.0f, 90.0f}, settings.Text("FuelRefilling"), 44.0f);
     refilling->SetActive(false);
     ui->FuelRefillingScreen = refilling;
 
