@@ -19,6 +19,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/interaction/FirstPersonPlayer.h"
+#include "scenes/TouchControls.h"
 #include "platform/interaction/InteractionLabel.h"
 #include "platform/interaction/InteractionManager.h"
 #include "platform/paths/PathMover.h"
@@ -213,6 +214,12 @@ void BuildPlayer(Station& s) {
     auto* walker = player->AddComponent<rs::FirstPersonPlayer>();
     walker->cameraTransform = &camera->transform();
     walker->controller = body;
+    // Phones walk with the on-screen stick and look by dragging; keys, pads and the protocol
+    // move the same stick and feed the same field.
+    const TouchControls touch = BuildTouchControls(*s.hud->PlayerControls);
+    walker->joystick = touch.joystick;
+    Ref<FixedTouchField> field = touch.touch;
+    walker->lookSource = [field] { return field ? field->TouchDist : glm::vec2(0.0f); };
     auto* zell = player->AddComponent<rs::InteractionManager>();
     zell->cameraTransform = &camera->transform();
     zell->reach = s.settings.interactionReach;
