@@ -1,9 +1,7 @@
 #include "DrawnFrames.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,6 +29,7 @@
 #include "platform/render/IconGenerator.h"
 #include "platform/render/RenderModule.h"
 #include "platform/ui/UiFactory.h"
+#include "render_display.h"
 #include "scenes/GameBoot.h"
 
 namespace {
@@ -44,79 +43,6 @@ double Percentile(std::vector<double> v, double p) {
     std::sort(v.begin(), v.end());
     return v[std::min(v.size() - 1, static_cast<std::size_t>(p * static_cast<double>(v.size())))];
 }
-
-bool OnPath(const char* name) {
-    const char* path = std::getenv("PATH");
-    std::stringstream ss(path ? path : "/usr/bin:/bin");
-    std::string dir;
-    while (std::getline(ss, dir, ':'))
-        if (!dir.empty() && access((std::filesystem::path(dir) / name).c_str(), X_OK) == 0) return true;
-    return false;
-}
-
-// A private Xvfb at the window's size when DISPLAY is unset; it dies with this process.
-class Display {
-public:
-    Display() {
-        if (const char* d = std::getenv("DISPLAY"); d && *d) return;
-        if (!OnPath("Xvfb")) {
-            reason_ = "DISPLAY is unset and Xvfb is not installed";
-            return;
-        }
-        int fds[2];
-        if (pipe(fds) != 0) {
-            reason_ = "cannot make a pipe for Xvfb";
-            return;
-        }
-        pid_ = fork();
-        if (pid_ == 0) {
-            prctl(PR_SET_PDEATHSIG, SIGTERM);
-            close(fds[0]);
-            if (int devnull = open("/dev/null", O_WRONLY); devnull >= 0) {
-                dup2(devnull, 1);
-                dup2(devnull, 2);
-            }
-            const std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp",
-                   "-noreset", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        std::string number;
-        pollfd p{fds[0], POLLIN, 0};
-        while (poll(&p, 1, 15000) > 0) {
-            char c;
-            if (read(fds[0], &c, 1) != 1 || c == '\n') break;
-            number += c;
-        }
-        close(fds[0]);
-        if (number.empty()) {
-            reason_ = "Xvfb did not start";
-            Stop();
-            return;
-        }
-        setenv("DISPLAY", (":" + number).c_str(), 1);
-        owned_ = true;
-    }
-    ~Display() { Stop(); }
-    Display(const Display&) = delete;
-    Display& operator=(const Display&) = delete;
-
-    const std::string& reason() const { return reason_; }
-    bool owned() const { return owned_; }
-
-private:
-    void Stop() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-            pid_ = -1;
-        }
-    }
-    std::string reason_;
-    bool owned_ = false;
-    pid_t pid_ = -1;
-};
 
 struct Settings {
     int warmup = 120;
@@ -405,9 +331,9 @@ int RunDrawnFrames(int argc, char** argv) {
     }
 
     rs::Log::SetEcho(false);
-    Display display;
-    if (!display.reason().empty()) {
-        std::printf("drawn frames: skipped, no display (%s)\n", display.reason().c_str());
+    // The tests' private Xvfb when DISPLAY is unset; it stops with this process.
+    if (const std::string why = rs::test::EnsureDisplay(); !why.empty()) {
+        std::printf("drawn frames: skipped, no display (%s)\n", why.c_str());
         return 0;
     }
 
@@ -424,7 +350,7 @@ int RunDrawnFrames(int argc, char** argv) {
     if (results.empty()) return 0;
 
     std::printf("drawn frames at 1280 x 720, vsync off, no cap; %d frames after %d warm-up (%s%s)\n", settings.frames,
-                settings.warmup, glRenderer.c_str(), display.owned() ? ", private Xvfb" : "");
+                settings.warmup, glRenderer.c_str(), rs::test::OwnsDisplay() ? ", private Xvfb" : "");
     std::printf("%-26s %10s %8s %8s %11s %7s %10s %9s\n", "case", "median ms", "p99 ms", "max ms", "draw calls", "meshes",
                 "triangles", "UI quads");
     for (const Figures& f : results)
