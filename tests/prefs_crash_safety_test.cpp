@@ -74,10 +74,12 @@ bool SameValue(const Stored& a, const Stored& b) {
     _exit(0);
 }
 
+// Opens read-write, as any reopening does: a writer killed mid-transaction leaves a hot WAL
+// that only a writable connection may roll back, and a read-only one cannot even open it.
 std::string IntegrityCheck(const std::filesystem::path& file) {
     sqlite3* db = nullptr;
     std::string result = "cannot open";
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
         sqlite3_stmt* stmt = nullptr;
         if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &stmt, nullptr) == SQLITE_OK &&
             sqlite3_step(stmt) == SQLITE_ROW)
