@@ -20,9 +20,9 @@ struct ProcessResult {
     std::string out;
 };
 
-ProcessResult Execute(const std::string& args) {
+ProcessResult Execute(const std::string& args, const std::string& environment = "", bool withErrors = false) {
     ProcessResult run;
-    const std::string command = std::string(ROADSIDE_BINARY) + " " + args + " 2>/dev/null";
+    const std::string command = environment + std::string(ROADSIDE_BINARY) + " " + args + (withErrors ? " 2>&1" : " 2>/dev/null");
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
     char buffer[4096];
@@ -75,6 +75,13 @@ TEST_F(ExecutableTest, ScriptedSessionSetsStepsReadsBackAndSurvivesAMalformedLin
     std::ofstream(script) << R"({"cmd":"prefs_get","key":"TotalCoins"})" "\n";
     const ProcessResult again = Execute("--headless --script " + script.string() + " --data-dir " + (dir / "data").string());
     EXPECT_EQ(nlohmann::json::parse(again.out)["value"], 565);
+}
+
+TEST_F(ExecutableTest, WithoutADisplayTheGameSaysSoAndExits) {
+    // No X display and no driver chosen: SDL's off-screen fallback must not count as a screen.
+    const ProcessResult run = Execute("--frames 1 --data-dir " + dir.string(), "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ", true);
+    EXPECT_NE(run.status, 0);
+    EXPECT_NE(run.out.find("no display found: run under a display server, or with --headless"), std::string::npos) << run.out;
 }
 
 TEST_F(ExecutableTest, UnknownSceneIsAClearFailure) {

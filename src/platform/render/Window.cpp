@@ -1,5 +1,7 @@
 #include "platform/render/Window.h"
 
+#include <string>
+
 #include <algorithm>
 #include <thread>
 
@@ -35,6 +37,15 @@ SDL_Window* OpenWindow(const WindowSettings& s, int samples) {
 std::unique_ptr<Window> Window::Create(const WindowSettings& settings) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         Log::Error("window: SDL video does not start: {}", SDL_GetError());
+        return nullptr;
+    }
+    // Without a display server SDL falls back to its off-screen driver, which would run the
+    // game where nobody can see it. Only an explicit SDL_VIDEODRIVER may choose that.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string chosen = driver ? driver : "";
+    if ((chosen == "offscreen" || chosen == "dummy") && !SDL_getenv("SDL_VIDEODRIVER")) {
+        Log::Error("window: no display server (SDL fell back to its '{}' driver)", chosen);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
     auto w = std::unique_ptr<Window>(new Window());
