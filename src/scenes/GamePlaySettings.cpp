@@ -1,10 +1,11 @@
 #include "scenes/GamePlaySettings.h"
 
 #include <cmath>
-#include <fstream>
 #include <optional>
 
 #include <nlohmann/json.hpp>
+
+#include "core/SettingsFile.h"
 
 #include "platform/engine/Log.h"
 
@@ -71,16 +72,9 @@ std::optional<CarDesign> Car(const json& c) {
 
 GamePlaySettings GamePlaySettings::Load(const std::string& path) {
     GamePlaySettings s = Defaults();
-    std::ifstream in(path);
-    if (!in) {
-        rs::Log::Warning("GamePlay settings: cannot open '{}'; using the built-in values", path);
-        return s;
-    }
-    const json root = json::parse(in, nullptr, /*allow_exceptions=*/false);
-    if (root.is_discarded() || !root.is_object()) {
-        rs::Log::Warning("GamePlay settings: '{}' is not a JSON object; using the built-in values", path);
-        return s;
-    }
+    const std::optional<nlohmann::json> file = ReadSettingsObject(path, "GamePlay settings", "values");
+    if (!file) return s;
+    const nlohmann::json& root = *file;
     if (auto v = root.find("MaxCarsToSpawn"); v != root.end()) {
         if (v->is_number_integer() && v->get<int>() >= 1 && v->get<int>() <= 3)
             s.MaxCarsToSpawn = v->get<int>();

@@ -1,9 +1,10 @@
 #include "scenes/StationHud.h"
 
-#include <fstream>
 #include <memory>
 
 #include <nlohmann/json.hpp>
+
+#include "core/SettingsFile.h"
 
 #include "economy/RateUsButtonsHandler.h"
 #include "economy/ScoreManager.h"
@@ -57,16 +58,9 @@ StationHudSettings StationHudSettings::Defaults() {
 
 StationHudSettings StationHudSettings::Load(const std::string& path) {
     StationHudSettings s = Defaults();
-    std::ifstream in(path);
-    if (!in) {
-        Log::Warning("HUD settings: cannot open '{}'; using the built-in texts", path);
-        return s;
-    }
-    nlohmann::json root = nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false);
-    if (root.is_discarded() || !root.is_object()) {
-        Log::Warning("HUD settings: '{}' is not a JSON object; using the built-in texts", path);
-        return s;
-    }
+    const std::optional<nlohmann::json> file = ReadSettingsObject(path, "HUD settings", "texts");
+    if (!file) return s;
+    const nlohmann::json& root = *file;
     if (auto t = root.find("texts"); t != root.end() && t->is_object()) {
         for (auto& [key, value] : t->items()) {
             if (value.is_string())

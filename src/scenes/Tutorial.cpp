@@ -1,9 +1,10 @@
 #include "scenes/Tutorial.h"
 
 #include <cmath>
-#include <fstream>
 
 #include <nlohmann/json.hpp>
+
+#include "core/SettingsFile.h"
 
 #include "misc/Deactivate.h"
 #include "platform/render/Material.h"
@@ -40,16 +41,9 @@ bool ReadVec2(const nlohmann::json& node, glm::vec2& out) {
 
 TutorialSettings TutorialSettings::Load(const std::string& path) {
     TutorialSettings s = Defaults();
-    std::ifstream in(path);
-    if (!in) {
-        Log::Warning("Tutorial settings: cannot open '{}'; using the built-in hands", path);
-        return s;
-    }
-    nlohmann::json root = nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false);
-    if (root.is_discarded() || !root.is_object()) {
-        Log::Warning("Tutorial settings: '{}' is not a JSON object; using the built-in hands", path);
-        return s;
-    }
+    const std::optional<nlohmann::json> file = ReadSettingsObject(path, "Tutorial settings", "hands");
+    if (!file) return s;
+    const nlohmann::json& root = *file;
     if (auto hands = root.find("hands"); hands != root.end()) {
         std::vector<TutorialHand> read;
         bool good = hands->is_array() && !hands->empty();
