@@ -29,6 +29,7 @@
 #include "platform/render/IconGenerator.h"
 #include "platform/render/RenderModule.h"
 #include "platform/ui/UiFactory.h"
+#include "GamePlayWave.h"
 #include "render_display.h"
 #include "scenes/GameBoot.h"
 
@@ -191,22 +192,9 @@ std::optional<Figures> SandboxWithHud(const Settings& settings) {
 std::optional<Figures> GamePlayFullWave(const Settings& settings) {
     Session s;
     if (!s.Open()) return std::nullopt;
-    rs::Engine& engine = *s.engine;
-    GameBoot::CreateSurvivors();
-    engine.BeginBuild();
-    engine.CreateObject("AdsHandler")->AddComponent<AdsHandler>();
-    engine.EndBuild();
-    if (!engine.scenes().LoadNow("GamePlay")) return std::nullopt;
-    engine.StepFrames(1);
-    GasFillingController& forecourt = *GasFillingController::instance;
-    forecourt.MaxCarsToSpawn = 3;
-    // Waves are 1 to 3 cars at random; draw again until the wave is full.
-    while (forecourt.CarsSpawned.size() < 3) {
-        for (const auto& car : forecourt.CarsSpawned)
-            if (car) engine.DestroyImmediate(car.get());
-        forecourt.CarsSpawned.clear();
-        forecourt.SpawnCars();
-    }
+    GasFillingController* wave = OpenGamePlayWithFullWave(*s.engine);
+    if (!wave) return std::nullopt;
+    GasFillingController& forecourt = *wave;
     Figures f = Measure("GamePlay, full wave", s, settings);
     int cars = 0;
     for (const auto& car : forecourt.CarsSpawned) cars += car ? 1 : 0;
