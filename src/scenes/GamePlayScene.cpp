@@ -37,6 +37,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "scenes/CarWashBuilding.h"
 #include "scenes/CarsTemplates.h"
 #include "scenes/GamePlayProps.h"
 #include "scenes/GamePlaySettings.h"
@@ -446,6 +447,7 @@ void BuildGamePlay(Scene&) {
     BuildFuelPanel(s);
     BuildTanker(s);
     BuildMart(s);
+    BuildCarWash(*s.hud, *s.player);
     TutorialPlaces places;
     places.marketRoute = {{3.0f, 0.02f, 2.0f}, {0.5f, 0.02f, 6.0f}, {0.0f, 0.02f, 9.5f}, {3.0f, 0.02f, 12.4f}};
     places.gasStationRoute = {{0.0f, 0.02f, 10.5f}, {0.0f, 0.02f, 7.0f}, {1.5f, 0.02f, -1.0f}, {1.2f, 0.02f, -6.2f}};
