@@ -26,6 +26,7 @@ protected:
         rs::PlayerPrefs::SetInt("TotalCoins", 2000);
     }
 
+public:
     CarWashStationManager& Manager() { return *CarWashStationManager::Instance; }
     rs::ChangeCounterText& Counter() { return *Manager().changeCounter; }
     PowerWasherGunActivator& Gun() { return *engine.FindObjectOfType<PowerWasherGunActivator>(true); }
