@@ -18,7 +18,8 @@
 #include "forecourt/GasolineTankerFilling.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/interaction/FirstPersonPlayer.h"
+#include "controls/MouseSensitivity.h"
+#include "controls/characterController.h"
 #include "scenes/TouchControls.h"
 #include "platform/interaction/InteractionLabel.h"
 #include "platform/interaction/InteractionManager.h"
@@ -34,6 +35,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/FillImage.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/PanelStack.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -63,6 +65,7 @@ const float kSlabTop = 0.02f;
 struct Station {
     GamePlaySettings settings;
     UI_Manager* hud = nullptr;
+    rs::PanelStack* panels = nullptr;
     GasFillingController* forecourt = nullptr;
     InteractionManager* zell = nullptr;
     GameObject* player = nullptr;
@@ -203,23 +206,26 @@ void BuildForecourt(Station& s) {
     f->Zell_interaction = s.hud->ZELL_UI;
 }
 
+// The player starts in front of the mart, beside its door, facing the forecourt: the pump
+// ahead on the left, the road where the cars come in on the right.
 void BuildPlayer(Station& s) {
-    GameObject* player = P::Place("Player", nullptr, {3.0f, 0.0f, 3.0f}, {0.0f, 180.0f, 0.0f});
+    GameObject* player = P::Place("Player", nullptr, {3.5f, 0.0f, 7.4f}, {0.0f, -10.0f, 0.0f});
     auto* body = player->AddComponent<rs::CharacterController>();
     body->radius = 0.35f;
     body->height = 1.8f;
     body->center = {0.0f, 0.9f, 0.0f};
-    GameObject* camera = P::Place("ZELL_Camera", player, {0.0f, 1.6f, 0.0f});
-    camera->AddComponent<rs::Camera>()->depth = 1.0f;
-    auto* walker = player->AddComponent<rs::FirstPersonPlayer>();
+    GameObject* camera = P::Place("ZELL_Camera", player, {0.0f, 1.6f, 0.0f}, {-6.0f, 0.0f, 0.0f});
+    auto* walker = player->AddComponent<characterController>();
+    walker->playerCamera = camera->AddComponent<rs::Camera>();
+    walker->playerCamera->depth = 1.0f;
     walker->cameraTransform = &camera->transform();
-    walker->controller = body;
+    walker->panels = s.panels;
+    walker->mouseSensitivity = MouseSensitivity::Read();
     // Phones walk with the on-screen stick and look by dragging; keys, pads and the protocol
     // move the same stick and feed the same field.
     const TouchControls touch = BuildTouchControls(*s.hud->PlayerControls);
-    walker->joystick = touch.joystick;
-    Ref<FixedTouchField> field = touch.touch;
-    walker->lookSource = [field] { return field ? field->TouchDist : glm::vec2(0.0f); };
+    walker->fixedJoystick = touch.joystick;
+    walker->fixedTouch = touch.touch;
     auto* zell = player->AddComponent<rs::InteractionManager>();
     zell->cameraTransform = &camera->transform();
     zell->reach = s.settings.interactionReach;
@@ -438,6 +444,7 @@ void BuildGamePlay(Scene&) {
     BuildGround();
     BuildCanopy();
     s.hud = BuildStationHud();
+    s.panels = s.hud->gameObject().AddComponent<rs::PanelStack>();
     BuildPlayer(s);
     BuildForecourt(s);
     BuildPump(s);
