@@ -245,6 +245,20 @@ TEST_F(CarWashRules, PauseStopsTimeAndResumeRestartsIt) {
     Click("Resume");
     EXPECT_FALSE(Find("PausePanal")->activeSelf());
     EXPECT_EQ(engine.time().timeScale, 1.0f);
+
+    // Escape pauses while washing and, pressed again, goes back to washing.
+    auto escape = [&] {
+        engine.input().SetKey("escape", true);
+        Frame();
+        engine.input().SetKey("escape", false);
+        Frame();
+    };
+    escape();
+    EXPECT_TRUE(Find("PausePanal")->activeSelf());
+    EXPECT_EQ(engine.time().timeScale, 0.0f);
+    escape();
+    EXPECT_FALSE(Find("PausePanal")->activeSelf());
+    EXPECT_EQ(engine.time().timeScale, 1.0f);
 }
 
 // The splash sensors on their own: a car (tagged "Cars") ahead of the gun.

@@ -52,10 +52,6 @@ void WashingControls::Update() {
     UIManager* ui = UIManager::Instance.get();
     GamePlayHandler* handler = GamePlayHandler::Instance.get();
     if (washing && ui && handler) {
-        if (in.GetKeyDown("escape")) {
-            if (ui->PausePanal && ui->PausePanal->activeSelf()) ui->Resume();
-            else ui->Pause();
-        }
         const bool paused = ui->PausePanal && ui->PausePanal->activeSelf();
         if (!paused) {
             const bool fire = in.GetButton("Fire1");

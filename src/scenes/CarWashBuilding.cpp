@@ -24,7 +24,8 @@
 #include "platform/anim/Animator.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/interaction/FirstPersonPlayer.h"
+#include "controls/characterController.h"
+#include "platform/ui/PanelStack.h"
 #include "platform/paint/ChangeCounterText.h"
 #include "platform/paint/PaintSphere.h"
 #include "platform/particles/ParticleSystem.h"
@@ -57,6 +58,7 @@ constexpr float kBayX = 29.0f, kDoorHalf = 2.3f, kDoorHeight = 3.3f;
 struct Wash {
     UI_Manager* hud = nullptr;
     GameObject* player = nullptr;
+    rs::PanelStack* panels = nullptr;
     GameObject* environment = nullptr;
     CarWashStationManager* manager = nullptr;
     PowerWasherGunActivator* gun = nullptr;
@@ -277,14 +279,17 @@ void BuildWasher(Wash& w) {
     body->center = {0.0f, 0.9f, 0.0f};
     GameObject* camera = P::Place("PowerWasherCamera", walker, {0.0f, 1.6f, 0.0f});
     camera->AddComponent<rs::Camera>()->depth = 2.0f;
-    auto* fp = walker->AddComponent<rs::FirstPersonPlayer>();
+    auto* fp = walker->AddComponent<characterController>();
+    fp->playerCamera = camera->GetComponent<rs::Camera>();
     fp->cameraTransform = &camera->transform();
-    fp->controller = body;
-    // The same on-screen stick and look field as the first-person player.
-    if (auto* zell = w.player->GetComponent<rs::FirstPersonPlayer>()) {
-        fp->joystick = zell->joystick;
-        fp->lookSource = zell->lookSource;
-        fp->walkSpeed = zell->walkSpeed;
+    fp->panels = w.panels;
+    // Slower than the walker: a washer steps round a car. Same stick, look field and mouse.
+    fp->walkingSpeed = 3.0f;
+    fp->runningSpeed = 5.0f;
+    if (auto* zell = w.player->GetComponent<characterController>()) {
+        fp->fixedJoystick = zell->fixedJoystick;
+        fp->fixedTouch = zell->fixedTouch;
+        fp->mouseSensitivity = zell->mouseSensitivity;
     }
     w.rigs.push_back(BuildRig("WaterGun", camera, {0.85f, 0.2f, 0.1f}, 13.0f, 0.16f));
     w.rigs.push_back(BuildRig("WaterGunPro", camera, {0.2f, 0.25f, 0.9f}, 16.0f, 0.22f));
@@ -376,6 +381,15 @@ void BuildWashingHud(Wash& w) {
     off->gameObject().SetActive(false);
     pause->SetActive(false);
     screen.PausePanal = pause;
+    // Going back (Escape, pad B) resumes; Escape with nothing open pauses while washing.
+    if (rs::PanelStack* stack = w.panels) {
+        stack->Add(*pause, [s = Ref<UIManager>(&screen)] { s->Resume(); });
+        stack->onNothingToClose = [s = Ref<UIManager>(&screen), g = Ref<PowerWasherGunActivator>(w.gun),
+                                   before = stack->onNothingToClose] {
+            if (g && g->isPowerWashPlayer) s->Pause();
+            else if (before) before();
+        };
+    }
     screen.MOn = &on->gameObject();
     screen.MOf = &off->gameObject();
     screen.GamePlayButtons = {&wash->gameObject()};
@@ -389,8 +403,9 @@ void BuildWashingHud(Wash& w) {
 
 }  // namespace
 
-void BuildCarWash(UI_Manager& hud, GameObject& player) {
+void BuildCarWash(UI_Manager& hud, GameObject& player, rs::PanelStack* panels) {
     Wash w;
+    w.panels = panels;
     w.hud = &hud;
     w.player = &player;
     w.environment = GameObject::Create("CarWashEnvironment");

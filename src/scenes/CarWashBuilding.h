@@ -6,6 +6,10 @@
 #include "core/Game.h"
 
 class UI_Manager;
+namespace rs {
+class PanelStack;
+}
 
-// Builds it in the open scene; `player` is the first-person player ("Player").
-void BuildCarWash(UI_Manager& hud, GameObject& player);
+// Builds it in the open scene; `player` is the first-person player ("Player"), `panels` the
+// scene's closable panels (the washing pause panel joins them).
+void BuildCarWash(UI_Manager& hud, GameObject& player, rs::PanelStack* panels);

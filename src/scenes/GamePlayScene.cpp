@@ -465,7 +465,7 @@ void BuildGamePlay(Scene&) {
     BuildFuelPanel(s);
     BuildTanker(s);
     BuildMart(s);
-    BuildCarWash(*s.hud, *s.player);
+    BuildCarWash(*s.hud, *s.player, s.panels);
     TutorialPlaces places;
     places.marketRoute = {{3.0f, 0.02f, 2.0f}, {0.5f, 0.02f, 6.0f}, {0.0f, 0.02f, 9.5f}, {3.0f, 0.02f, 12.4f}};
     places.gasStationRoute = {{0.0f, 0.02f, 10.5f}, {0.0f, 0.02f, 7.0f}, {1.5f, 0.02f, -1.0f}, {1.2f, 0.02f, -6.2f}};
