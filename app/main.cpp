@@ -4,6 +4,7 @@
 #include <csignal>
 #include <fstream>
 #include <iostream>
+#include <random>
 
 #include <CLI/CLI.hpp>
 

@@ -3,6 +3,7 @@
 #include "ads/AdsHandler.h"
 #include "audio/AudioClipsSource.h"
 #include "audio/SoundManager.h"
+#include "platform/engine/Engine.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/Game.h"
+#include "platform/engine/Log.h"
 
 #ifndef ROADSIDE_DATA_DIR
 #define ROADSIDE_DATA_DIR "data"

@@ -1,5 +1,6 @@
 #include "frontend/MainMenuRateUsHandler.h"
 
+#include "platform/engine/Engine.h"
 #include "platform/prefs/PlayerPrefs.h"
 
 namespace {

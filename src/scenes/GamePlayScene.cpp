@@ -18,8 +18,8 @@
 #include "forecourt/GasolineTankerFilling.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/engine/Engine.h"
 #include "platform/interaction/FirstPersonPlayer.h"
-#include "scenes/TouchControls.h"
 #include "platform/interaction/InteractionLabel.h"
 #include "platform/interaction/InteractionManager.h"
 #include "platform/paths/PathMover.h"
@@ -42,6 +42,7 @@
 #include "scenes/GamePlaySettings.h"
 #include "scenes/HudWidgets.h"
 #include "scenes/StationHud.h"
+#include "scenes/TouchControls.h"
 #include "scenes/Tutorial.h"
 #include "tutorial/ComputerScreenInteractable.h"
 
