@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "audio/AudioClipsSource.h"
+#include "audio/clips/GameClips.h"
 #include "economy/UI_Manager.h"
 #include "forecourt/CarFuelTankInteractable.h"
 #include "forecourt/FuelNeedleController.h"
@@ -18,8 +19,9 @@
 #include "forecourt/GasolineTankerFilling.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
+#include "controls/MouseSensitivity.h"
+#include "controls/characterController.h"
 #include "platform/engine/Engine.h"
-#include "platform/interaction/FirstPersonPlayer.h"
 #include "platform/interaction/InteractionLabel.h"
 #include "platform/interaction/InteractionManager.h"
 #include "platform/paths/PathMover.h"
@@ -34,6 +36,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/FillImage.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/PanelStack.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -63,6 +66,7 @@ const float kSlabTop = 0.02f;
 struct Station {
     GamePlaySettings settings;
     UI_Manager* hud = nullptr;
+    rs::PanelStack* panels = nullptr;
     GasFillingController* forecourt = nullptr;
     InteractionManager* zell = nullptr;
     GameObject* player = nullptr;
@@ -143,9 +147,8 @@ void BuildPump(Station& s) {
     pickup->PutBackLocation = putBack;
     pickup->zell = s.zell;
     pickup->audioSource = source;
-    rs::Audio& audio = rs::Audio::Of(Engine::Current());
-    pickup->pickupSounds = {audio.Clip("pick_up")};
-    pickup->putBackSounds = {audio.Clip("put_back")};
+    pickup->pickupSounds = {GameClips::Get("pick_up")};
+    pickup->putBackSounds = {GameClips::Get("put_back")};
     pickup->holdOffset = {0.28f, -0.32f, -0.7f};
 
     // The second nozzle model that rides into the car's tank while filling.
@@ -203,23 +206,26 @@ void BuildForecourt(Station& s) {
     f->Zell_interaction = s.hud->ZELL_UI;
 }
 
+// The player starts in front of the mart, beside its door, facing the forecourt: the pump
+// ahead on the left, the road where the cars come in on the right.
 void BuildPlayer(Station& s) {
-    GameObject* player = Props::Place("Player", nullptr, {3.0f, 0.0f, 3.0f}, {0.0f, 180.0f, 0.0f});
+    GameObject* player = Props::Place("Player", nullptr, {3.5f, 0.0f, 7.4f}, {0.0f, -10.0f, 0.0f});
     auto* body = player->AddComponent<rs::CharacterController>();
     body->radius = 0.35f;
     body->height = 1.8f;
     body->center = {0.0f, 0.9f, 0.0f};
-    GameObject* camera = Props::Place("ZELL_Camera", player, {0.0f, 1.6f, 0.0f});
-    camera->AddComponent<rs::Camera>()->depth = 1.0f;
-    auto* walker = player->AddComponent<rs::FirstPersonPlayer>();
+    GameObject* camera = Props::Place("ZELL_Camera", player, {0.0f, 1.6f, 0.0f}, {-6.0f, 0.0f, 0.0f});
+    auto* walker = player->AddComponent<characterController>();
+    walker->playerCamera = camera->AddComponent<rs::Camera>();
+    walker->playerCamera->depth = 1.0f;
     walker->cameraTransform = &camera->transform();
-    walker->controller = body;
+    walker->panels = s.panels;
+    walker->mouseSensitivity = MouseSensitivity::Read();
     // Phones walk with the on-screen stick and look by dragging; keys, pads and the protocol
     // move the same stick and feed the same field.
     const TouchControls touch = BuildTouchControls(*s.hud->PlayerControls);
-    walker->joystick = touch.joystick;
-    Ref<FixedTouchField> field = touch.touch;
-    walker->lookSource = [field] { return field ? field->TouchDist : glm::vec2(0.0f); };
+    walker->fixedJoystick = touch.joystick;
+    walker->fixedTouch = touch.touch;
     auto* zell = player->AddComponent<rs::InteractionManager>();
     zell->cameraTransform = &camera->transform();
     zell->reach = s.settings.interactionReach;
@@ -416,19 +422,30 @@ void BuildMart(Station& s) {
 void BuildSounds() {
     GameObject* holder = GameObject::Create("AudioClipsSource");
     auto* clips = holder->AddComponent<AudioClipsSource>();
-    rs::Audio& audio = rs::Audio::Of(Engine::Current());
-    clips->MainMenuClip = audio.Clip("menu_music_loop");
-    clips->GamePlayClip = audio.Clip("menu_music_loop");
-    clips->ButtonClick = audio.Clip("button_click");
-    clips->CheckPoint = audio.Clip("special_cue");
-    clips->LevelSuccessClip = audio.Clip("winning_music_loop");
-    clips->GasFillSound = audio.Clip("fuel_filling_loop");
-    clips->GasFillCompleteSound = audio.Clip("fill_complete");
-    clips->CoinsAddSound = audio.Clip("coin_chime");
-    clips->Negative = audio.Clip("negative_buzz");
+    // The station has music of its own, quieter than the menu's; with the menu's Music
+    // switch off (the mixer's music group silent) it has none, so the HUD starts nothing.
+    float musicDb = 0.0f;
+    const bool music = rs::Audio::Of(Engine::Current()).mixer().GetFloat("BGM", musicDb) && musicDb > rs::AudioMixer::kSilenceDb;
+    clips->MainMenuClip = music ? GameClips::Get("station_music_loop") : nullptr;
+    clips->GamePlayClip = clips->MainMenuClip;
+    clips->ButtonClick = GameClips::Get("button_click");
+    clips->CheckPoint = GameClips::Get("special_cue");
+    clips->LevelSuccessClip = GameClips::Get("winning_music_loop");
+    clips->GasFillSound = GameClips::Get("fuel_filling_loop");
+    clips->GasFillCompleteSound = GameClips::Get("fill_complete");
+    clips->CoinsAddSound = GameClips::Get("coin_chime");
+    clips->Negative = GameClips::Get("negative_buzz");
     auto* click = holder->AddComponent<rs::AudioSource>();
     click->playOnAwake = false;
     clips->ButtonClickAudio = click;
+
+    // The place itself: traffic, birds and the pumps' hum, on the effects group so the
+    // Sound switch silences it with the other scene sounds.
+    auto* ambience = GameObject::Create("StationAmbience")->AddComponent<rs::AudioSource>();
+    ambience->outputAudioMixerGroup = "SFX";
+    ambience->loop = true;
+    ambience->clip = GameClips::Get("station_ambience_loop");
+    ambience->Play();
 }
 
 void BuildGamePlay(Scene&) {
@@ -438,6 +455,7 @@ void BuildGamePlay(Scene&) {
     BuildGround();
     BuildCanopy();
     s.hud = BuildStationHud();
+    s.panels = s.hud->gameObject().AddComponent<rs::PanelStack>();
     BuildPlayer(s);
     BuildForecourt(s);
     BuildPump(s);
