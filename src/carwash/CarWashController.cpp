@@ -1,5 +1,7 @@
 #include "carwash/CarWashController.h"
 
+#include "platform/engine/Engine.h"
+
 #include "carwash/CarWashStationManager.h"
 #include "economy/UI_Manager.h"
 #include "forecourt/VehicleWheelsRotation.h"

@@ -1,5 +1,8 @@
 #include "carwash/CarWashStationManager.h"
 
+#include "platform/engine/Engine.h"
+#include "platform/engine/Random.h"
+
 #include "ads/AdsHandler.h"
 #include "carwash/CarWashController.h"
 #include "core/BehaviourExtensions.h"

@@ -6,6 +6,7 @@
 
 #include "core/Game.h"
 #include "platform/anim/Animator.h"
+#include "platform/engine/Template.h"
 #include "platform/paint/ChangeCounterText.h"
 #include "platform/paths/WaypointPath.h"
 

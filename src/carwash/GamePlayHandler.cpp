@@ -1,5 +1,7 @@
 #include "carwash/GamePlayHandler.h"
 
+#include "platform/engine/Log.h"
+
 #include "audio/AudioClipsSource.h"
 #include "audio/SoundManager.h"
 #include "carwash/Particlehit.h"

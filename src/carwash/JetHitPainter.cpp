@@ -1,5 +1,7 @@
 #include "carwash/JetHitPainter.h"
 
+#include "platform/engine/Routine.h"
+
 void JetHitPainter::Update() {
     if (!running_) StartCoroutine(CallSpawner());
 }

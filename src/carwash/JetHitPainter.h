@@ -2,6 +2,7 @@
 // The jet's particle-hit painter as the game uses it: painting opens in windows of 2 s of
 // game time with 0.1 s gaps between them (CallSpawner), from the first frame on.
 #include "core/Game.h"
+#include "platform/engine/Routine.h"
 #include "platform/paint/ParticleHitPainter.h"
 
 class JetHitPainter : public rs::ParticleHitPainter {

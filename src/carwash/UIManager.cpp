@@ -1,5 +1,8 @@
 #include "carwash/UIManager.h"
 
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+
 #include "ads/AdsHandler.h"
 #include "audio/AudioClipsSource.h"
 #include "audio/SoundManager.h"

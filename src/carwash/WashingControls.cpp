@@ -1,5 +1,7 @@
 #include "carwash/WashingControls.h"
 
+#include "platform/engine/Engine.h"
+
 #include <fmt/format.h>
 
 #include "carwash/CarWashController.h"

@@ -4,6 +4,8 @@
 // stand is.
 #include "scenes/CarWashBuilding.h"
 
+#include "platform/engine/Engine.h"
+
 #include <memory>
 #include <string>
 
@@ -136,7 +138,7 @@ void BuildShutter(Wash& w) {
     use->interactionString = "Open Shutter";
     auto* sound = control->AddComponent<rs::AudioSource>();
     sound->playOnAwake = false;
-    sound->clip = rs::Audio::Of(Engine::Current()).Clip("shutter");
+    sound->clip = rs::Audio::Of(Engine::Current()).Clip("shutter_rolling");
     use->shutterSound = sound;
     w.manager->shutter = animator;
 }
@@ -159,6 +161,9 @@ GameObject* BuildCelebration(Wash& w) {
         s->endColour = glm::vec4(glm::vec3(colours[i]), 0.0f);
     }
     party->AddComponent<DeactivateWithTime>()->Timer = 6;
+    auto* cheer = party->AddComponent<rs::AudioSource>();
+    cheer->clip = rs::Audio::Of(Engine::Current()).Clip("celebration");
+    cheer->playOnAwake = true;
     party->SetActive(false);
     return party;
 }
@@ -350,13 +355,10 @@ void BuildWashingHud(Wash& w) {
     cue->AddComponent<DeactivateWithTime>()->Timer = 2;
     cue->SetActive(false);
     controls->cleanCue = cue;
-    auto* cueSound = cue->AddComponent<rs::AudioSource>();
-    cueSound->playOnAwake = false;
-    cueSound->clip = rs::Audio::Of(Engine::Current()).Clip("special_cue");
     // On the washing canvas's root, so the cue's own switching off does not cut it short.
     controls->cueSound = ui->AddComponent<rs::AudioSource>();
     controls->cueSound->playOnAwake = false;
-    controls->cueSound->clip = cueSound->clip;
+    controls->cueSound->clip = rs::Audio::Of(Engine::Current()).Clip("celebration");
 
     // Where the jet lands.
     GameObject* aim = P::Shape("JetAim", nullptr, rs::MeshData::Sphere(0.06f, 12, 8), P::Paint({1.0f, 0.9f, 0.1f}, 1.0f),

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/Game.h"
+#include "platform/engine/Template.h"
 
 struct CarWashCarDesign {
     std::string name;
