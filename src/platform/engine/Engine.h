@@ -154,7 +154,11 @@ private:
     void RunFixedSteps();
     void RunUpdates();
     void RunLateUpdates();
+    void RunStarts();
+    template <class F>
+    void Dispatch(const std::vector<Component*>& list, F&& call, const char* where);
     void EndOfFrame();
+    void RefreshLists();
     void CollectActive(std::vector<Component*>& out);
     void Wake(Component& c);
     void DestroyTree(GameObject& object);
@@ -187,8 +191,12 @@ private:
         double due;
     };
     std::vector<TimedDestroy> timedDestroys_;
-    std::vector<Component*> scratch_;
-    std::vector<Component*> activeCache_;
+    std::vector<Component*> activeCache_;  // enabled, awake components of active objects
+    std::vector<Component*> fixedList_;    // ... of those, the ones overriding FixedUpdate
+    std::vector<Component*> updateList_;   // ... Update
+    std::vector<Component*> lateList_;     // ... LateUpdate
+    std::vector<Component*> unstarted_;    // ... whose Start has not run yet
+    int dispatching_ = 0;
     std::uint64_t hierarchyVersion_ = 1;
     std::uint64_t cachedVersion_ = 0;
     bool quitPending_ = false;

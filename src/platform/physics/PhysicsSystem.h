@@ -57,6 +57,7 @@ private:
     std::uint64_t nextKey_ = 1;
     std::uint64_t rigidbodyEpoch_ = 0;
     long lastSyncFrame_ = -1;
+    bool syncing_ = false;
 };
 
 }  // namespace rs
