@@ -60,10 +60,25 @@ Engine::Engine(EngineOptions options) : options_(options), random_(options.seed)
     scenes_ = std::make_unique<SceneManager>(*this);
 }
 
+std::size_t Engine::NextServiceSlot() {
+    static std::size_t next = 0;
+    return next++;
+}
+
 Engine::~Engine() {
     DestroyAllScenes();
-    // Services go in reverse order: later ones may lean on earlier ones.
-    for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) services_.erase(*it);
+    // Services go in reverse order: later ones may lean on earlier ones. A service torn down
+    // reads as absent to those still going.
+    for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) {
+        auto found = services_.find(*it);
+        if (found == services_.end()) continue;
+        void* gone = found->second.get();
+        std::shared_ptr<void> owned = std::move(found->second);
+        services_.erase(found);
+        for (void*& p : fastServices_)
+            if (p == gone) p = nullptr;
+        owned.reset();
+    }
     modules_.clear();
     // Engines nest in tests: the one that was current before this one is current again.
     if (g_current == this) g_current = previous_;

@@ -77,12 +77,16 @@ public:
         if constexpr (std::is_base_of_v<EngineModule, T>) modules_.push_back(&ref);
         services_[std::type_index(typeid(T))] = std::shared_ptr<void>(service.release(), [](void* p) { delete static_cast<T*>(p); });
         serviceOrder_.push_back(std::type_index(typeid(T)));
+        const std::size_t slot = ServiceSlot<T>();
+        if (slot >= fastServices_.size()) fastServices_.resize(slot + 1, nullptr);
+        fastServices_[slot] = &ref;
         return ref;
     }
+    // Queries call this per ray, so it is an index, not a map lookup.
     template <class T>
     T* Get() const {
-        auto it = services_.find(std::type_index(typeid(T)));
-        return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+        const std::size_t slot = ServiceSlot<T>();
+        return slot < fastServices_.size() ? static_cast<T*>(fastServices_[slot]) : nullptr;
     }
 
     // One frame on the current clock.
@@ -148,8 +152,16 @@ public:
     // Anything that may change which components run (activation, creation, destruction,
     // parenting, enabling) calls this; the per-frame list is rebuilt only after a change.
     void TouchHierarchy() { ++hierarchyVersion_; }
+    std::uint64_t hierarchyVersion() const { return hierarchyVersion_; }
 
 private:
+    static std::size_t NextServiceSlot();
+    template <class T>
+    static std::size_t ServiceSlot() {
+        static const std::size_t slot = NextServiceSlot();
+        return slot;
+    }
+
     void ForEachModule(const std::function<void(EngineModule&)>& fn);
     void RunFixedSteps();
     void RunUpdates();
@@ -180,6 +192,7 @@ private:
     std::unique_ptr<SceneManager> scenes_;
     std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
     std::vector<std::type_index> serviceOrder_;
+    std::vector<void*> fastServices_;  // by ServiceSlot<T>()
     std::vector<EngineModule*> modules_;
 
     int buildDepth_ = 0;

@@ -55,6 +55,11 @@ void PhysicsSystem::Resolve(Collider& collider) {
     collider.rigidbodyEpoch_ = rigidbodyEpoch_;
 }
 
+Rigidbody* PhysicsSystem::RigidbodyOf(Collider& collider) {
+    Resolve(collider);
+    return collider.rigidbody_.get();
+}
+
 void PhysicsSystem::Sync(Collider& collider) {
     if (collider.key_ == 0) return;
     Resolve(collider);

@@ -42,6 +42,8 @@ public:
     void Unregister(Collider& collider);
     void Register(Rigidbody& rigidbody);
     void Unregister(Rigidbody& rigidbody);
+    // The collider's attached Rigidbody, resolved again only when rigidbodies came or went.
+    Rigidbody* RigidbodyOf(Collider& collider);
     // Brings one collider's body up to date now (its rigidbody, kind, shape and pose).
     void Sync(Collider& collider);
 

@@ -465,15 +465,16 @@ struct PhysicsWorld::Impl {
             btScalar fraction;
             btVector3 normal;
         };
-        mutable std::vector<Hit> hits;
+        mutable std::vector<Hit> hits;  // every hit when `all`
         mutable btScalar best = 1;
+        mutable Hit nearest{nullptr, 1, btVector3(0, 0, 0)};  // otherwise only the nearest
 
         void Record(const btCollisionObject* obj, btScalar fraction, const btVector3& normal) const {
             if (all) {
                 hits.push_back({obj, fraction, normal});
             } else if (fraction < best) {
                 best = fraction;
-                hits.assign(1, {obj, fraction, normal});
+                nearest = {obj, fraction, normal};
             }
         }
 
@@ -585,8 +586,34 @@ struct PhysicsWorld::Impl {
         return true;
     }
 
+    // The nearest hit, without allocating.
+    bool Nearest(const glm::vec3& origin, const glm::vec3& direction, float length, const QueryFilter& filter,
+                 RayHit& out) const {
+        btVector3 from, to;
+        if (!RayInput(origin, direction, length, from, to)) return false;
+        RayCallback cb;
+        cb.from = from;
+        cb.to = to;
+        cb.filter = &filter;
+        cb.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
+        world.rayTest(from, to, cb);
+        const Body* b = Of(cb.nearest.obj);
+        if (!b) return false;
+        out.body = b->id;
+        out.user = b->user;
+        out.point = ToGlm(from.lerp(to, cb.nearest.fraction));
+        out.normal = ToGlm(cb.nearest.normal);
+        out.distance = cb.nearest.fraction * length;
+        return true;
+    }
+
     std::vector<RayHit> Ray(const glm::vec3& origin, const glm::vec3& direction, float length,
                                 const QueryFilter& filter, bool all) const {
+        if (!all) {
+            RayHit hit;
+            if (!Nearest(origin, direction, length, filter, hit)) return {};
+            return {hit};
+        }
         btVector3 from, to;
         if (!RayInput(origin, direction, length, from, to)) return {};
         RayCallback cb;
@@ -928,9 +955,14 @@ std::optional<RayHit> PhysicsWorld::Raycast(const glm::vec3& origin, const glm::
 
 std::optional<RayHit> PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float length,
                                                 const QueryFilter& filter) const {
-    auto hits = impl_->Ray(origin, direction, length, filter, false);
-    if (hits.empty()) return std::nullopt;
-    return hits.front();
+    RayHit hit;
+    if (!impl_->Nearest(origin, direction, length, filter, hit)) return std::nullopt;
+    return hit;
+}
+
+bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float length,
+                           const QueryFilter& filter, RayHit& hit) const {
+    return impl_->Nearest(origin, direction, length, filter, hit);
 }
 
 std::vector<RayHit> PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float length,

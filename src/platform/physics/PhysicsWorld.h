@@ -184,6 +184,9 @@ public:
                                       TriggerQuery triggers = TriggerQuery::Ignore) const;
     std::optional<RayHit> Raycast(const glm::vec3& origin, const glm::vec3& direction, float length,
                                       const QueryFilter& filter) const;
+    // The same, filling `hit`; allocates nothing.
+    bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float length, const QueryFilter& filter,
+                 RayHit& hit) const;
     // Every body along the ray, nearest first, one hit per body.
     std::vector<RayHit> RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float length,
                                        std::uint32_t layerMask = kDefaultRaycastLayers,
