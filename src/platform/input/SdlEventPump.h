@@ -5,6 +5,8 @@
 // and touch positions are drawable pixels with the origin at the bottom-left. Quit, focus,
 // minimise and size events go to the engine. The window-level keys come back as flags.
 #include <map>
+#include <set>
+#include <string>
 
 #include <glm/glm.hpp>
 
@@ -25,8 +27,6 @@ struct PumpResult {
 
 class SdlEventPump {
 public:
-    // Right-stick look speed, in pixels of look per second at full tilt.
-    static constexpr float kStickLookSpeed = 900.0f;
     static constexpr float kStickDeadZone = 0.15f;
 
     SdlEventPump();
@@ -36,9 +36,13 @@ public:
 
     PumpResult Pump(Engine& engine, Window& window);
 
+    // Every name a key or gamepad button can arrive under (for checking injected input).
+    static const std::set<std::string>& KeyNames();
+    static const std::set<std::string>& PadButtonNames();
+
 private:
     int FingerId(long long sdlFinger);
-    void ReadPads(Input& input, float dt);
+    void ReadPads(Input& input);
 
     bool ready_ = false;
     std::map<int, SDL_GameController*> pads_;
