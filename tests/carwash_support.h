@@ -49,7 +49,7 @@ public:
         Frame();
     }
     std::string OpenShutter() {
-        StandAt({31.0f, 0.0f, -9.0f});
+        StandAt({31.9f, 0.0f, -5.4f});
         return Interact("CarWashShutter");
     }
     // Runs until a car has reached the bay (its wheel spin switched off at the end of the path).

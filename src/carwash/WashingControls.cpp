@@ -69,6 +69,9 @@ void WashingControls::Update() {
             if (in.GetKeyDown("3")) ui->Watermode2();
             if (in.GetKeyDown("4")) ui->Watermode3();
             if (in.GetKeyDown("r")) ui->Gunrotate();
+            // Done, from the keyboard, while the complete button shows.
+            if (in.GetKeyDown("return") && hud && hud->CarWashCompleteButton && hud->CarWashCompleteButton->activeSelf())
+                if (CarWashStationManager* m = CarWashStationManager::Instance.get()) m->CarWashCompleteButtonPressed();
             if (in.GetKeyDown("e") && hud && hud->PowerGunPutBackButton && hud->PowerGunPutBackButton->activeSelf()) {
                 sprayHeld_ = false;
                 gun->GunPutBack();

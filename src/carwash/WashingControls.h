@@ -1,10 +1,10 @@
 #pragma once
 // Keyboard, mouse and pad controls of the washing mode, matching the washing HUD's buttons:
 // spray while the left mouse button (or pad right trigger, or left ctrl) is held, jet widths
-// on 1-4, rotate on R, put back on E inside the put-back zone, the dirt tint while T is held
-// (Escape pauses through the scene's panel stack). Also the player feedback: the cleanliness
-// on the HUD, a cue the first time a car crosses 86 %, the aim marker where the jet lands,
-// and the black-out cover that hides itself after a moment.
+// on 1-4, rotate on R, put back on E inside the put-back zone, Done on Enter, the dirt tint
+// while T is held (Escape pauses through the scene's panel stack). Also the player feedback:
+// the cleanliness on the HUD, a cue the first time a car crosses 86 %, the aim marker where
+// the jet lands, and the black-out cover that hides itself after a moment.
 #include <optional>
 
 #include "core/Game.h"

@@ -128,8 +128,8 @@ void BuildShutter(Wash& w) {
     animator->AddBool("Open", false);
     animator->AddMove("Open", door->transform(), {0.0f, kDoorHeight * 1.5f - 0.1f, 0.0f}, 2.0f);
 
-    // The switch beside the opening, outside; it works the shutter in both states.
-    GameObject* control = P::Place("CarWashShutter", w.environment, {kBayX + kDoorHalf + 0.6f, 1.3f, kZ0 - 0.15f});
+    // The switch beside the opening, inside the bay; it works the shutter in both states.
+    GameObject* control = P::Place("CarWashShutter", w.environment, {kBayX + kDoorHalf + 0.6f, 1.3f, kZ0 + 0.16f}, {0.0f, 180.0f, 0.0f});
     P::Shape("Box", control, rs::MeshData::Box({0.35f, 0.5f, 0.12f}), P::Paint({0.25f, 0.27f, 0.3f}), glm::vec3(0.0f));
     P::Shape("Button", control, rs::MeshData::Box({0.14f, 0.14f, 0.05f}), P::Paint({0.1f, 0.9f, 0.3f}, 0.8f),
              {0.0f, 0.08f, -0.07f});
