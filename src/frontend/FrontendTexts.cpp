@@ -6,6 +6,7 @@
 #include "platform/device/DataRoot.h"
 #include "platform/device/SettingsReader.h"
 #include "platform/device/ShippedData.h"
+#include "platform/engine/Log.h"
 
 namespace {
 

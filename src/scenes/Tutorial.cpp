@@ -8,6 +8,7 @@
 #include "platform/device/ShippedData.h"
 
 #include "misc/Deactivate.h"
+#include "platform/engine/Log.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshData.h"
