@@ -133,7 +133,8 @@ void BuildShutter(Wash& w) {
     P::Shape("Box", control, rs::MeshData::Box({0.35f, 0.5f, 0.12f}), P::Paint({0.25f, 0.27f, 0.3f}), glm::vec3(0.0f));
     P::Shape("Button", control, rs::MeshData::Box({0.14f, 0.14f, 0.05f}), P::Paint({0.1f, 0.9f, 0.3f}, 0.8f),
              {0.0f, 0.08f, -0.07f});
-    Volume(control, {0.6f, 0.7f, 0.4f});
+    // A generous target: the box is small and the player reaches it from anywhere near.
+    Volume(control, {1.1f, 1.2f, 0.5f});
     auto* use = control->AddComponent<CarWashShutterInteractable>();
     use->interactionString = "Open Shutter";
     auto* sound = control->AddComponent<rs::AudioSource>();
