@@ -134,7 +134,7 @@ void BuildShutter(Wash& w) {
     P::Shape("Button", control, rs::MeshData::Box({0.14f, 0.14f, 0.05f}), P::Paint({0.1f, 0.9f, 0.3f}, 0.8f),
              {0.0f, 0.08f, -0.07f});
     // A generous target: the box is small and the player reaches it from anywhere near.
-    Volume(control, {1.1f, 1.2f, 0.5f});
+    Volume(control, {1.6f, 1.6f, 0.6f});
     auto* use = control->AddComponent<CarWashShutterInteractable>();
     use->interactionString = "Open Shutter";
     auto* sound = control->AddComponent<rs::AudioSource>();

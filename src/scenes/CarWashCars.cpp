@@ -18,6 +18,7 @@
 #include "platform/ui/RectTransform.h"
 #include "scenes/GamePlayProps.h"
 #include "scenes/HudWidgets.h"
+#include "scenes/IconGenerator.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ rs::MeshData OpenBox(glm::vec3 size, glm::vec3 centre) {
     return out;
 }
 
-GameObject* FacePanel(const std::string& name, GameObject* parent, const glm::vec3& position, rs::Icon icon) {
+GameObject* FacePanel(const std::string& name, GameObject* parent, const glm::vec3& position, Icon icon) {
     GameObject* o = GamePlayProps::Place(name, parent, position);
     auto* canvas = o->AddComponent<rs::Canvas>();
     canvas->renderMode = rs::CanvasRenderMode::WorldSpace;
@@ -170,9 +171,9 @@ void CarWashCars::Build(GameObject& root, const CarWashCarDesign& design) {
     controller->AccuracyMultiple = design.AccuracyMultiple;
     controller->CounterObj = counter;
     const glm::vec3 faceAt{0.0f, top + 0.7f, 0.0f};
-    controller->Happyemoji = FacePanel("Happyemoji", &root, faceAt, rs::Icon::MoodExcited);
-    controller->Unsatisfactory = FacePanel("Unsatisfactory", &root, faceAt, rs::Icon::MoodNeutral);
-    controller->Angry = FacePanel("Angry", &root, faceAt, rs::Icon::MoodAngry);
+    controller->Happyemoji = FacePanel("Happyemoji", &root, faceAt, Icon::MoodExcited);
+    controller->Unsatisfactory = FacePanel("Unsatisfactory", &root, faceAt, Icon::MoodNeutral);
+    controller->Angry = FacePanel("Angry", &root, faceAt, Icon::MoodAngry);
 
     auto* mover = root.AddComponent<rs::PathMover>();
     mover->speed = 4.0f;
