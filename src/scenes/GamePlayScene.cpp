@@ -35,7 +35,9 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/FillImage.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/HoldKeys.h"
 #include "platform/ui/PanelStack.h"
+#include "platform/input/TouchOnlyGraphics.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -43,7 +45,9 @@
 #include "scenes/GamePlayProps.h"
 #include "scenes/GamePlaySettings.h"
 #include "scenes/HudWidgets.h"
+#include "scenes/PauseMenuScreen.h"
 #include "scenes/StationHud.h"
+#include "scenes/StationPanels.h"
 #include "scenes/Tutorial.h"
 #include "tutorial/ComputerScreenInteractable.h"
 
@@ -71,6 +75,8 @@ struct Station {
     GameObject* camera = nullptr;
     GameObject* nozzle = nullptr;
     GameObject* computer = nullptr;
+    characterController* walker = nullptr;
+    std::vector<Ref<GameObject>> touchOnly;  // drawn only for a touch player
 };
 
 rs::WaypointPath* Path(const std::string& name, const std::vector<glm::vec3>& points, float cornerRadius = 3.0f) {
@@ -208,7 +214,7 @@ void BuildForecourt(Station& s) {
 // The player starts in front of the mart, beside its door, facing the forecourt: the pump
 // ahead on the left, the road where the cars come in on the right.
 void BuildPlayer(Station& s) {
-    GameObject* player = Props::Place("Player", nullptr, {3.5f, 0.0f, 7.4f}, {0.0f, -10.0f, 0.0f});
+    GameObject* player = Props::Place("Player", nullptr, {3.5f, 0.0f, 7.4f}, {0.0f, 20.0f, 0.0f});
     auto* body = player->AddComponent<rs::CharacterController>();
     body->radius = 0.35f;
     body->height = 1.8f;
@@ -224,6 +230,8 @@ void BuildPlayer(Station& s) {
     // move the same stick and feed the same field.
     const TouchControls touch = BuildTouchControls(*s.hud->PlayerControls);
     walker->fixedJoystick = touch.joystick;
+    s.touchOnly.emplace_back(&touch.joystick->gameObject());
+    s.walker = walker;
     walker->fixedTouch = touch.touch;
     auto* zell = player->AddComponent<rs::InteractionManager>();
     zell->cameraTransform = &camera->transform();
@@ -241,8 +249,18 @@ void BuildInteractionUi(Station& s) {
     auto* shower = zellUi->AddComponent<rs::InteractionLabel>();
     shower->manager = s.zell;
     shower->label = label;
-    HudWidgets::Button("PressUse", zellUi, {1.0f, 0.0f}, {-200.0f, 200.0f}, {220.0f, 220.0f}, s.settings.Text("Use"), HudWidgets::kButton)
-        ->onClick.push_back([zell = Ref<rs::InteractionManager>(s.zell)] { zell->PressUse(); });
+    rs::Button* use = HudWidgets::Button("PressUse", zellUi, {1.0f, 0.0f}, {-200.0f, 200.0f}, {220.0f, 220.0f},
+                                         s.settings.Text("Use"), HudWidgets::kButton);
+    use->onClick.push_back([zell = Ref<rs::InteractionManager>(s.zell)] { zell->PressUse(); });
+    s.touchOnly.emplace_back(&use->gameObject());
+}
+
+// Escape and pad B close the station's screens; with nothing open Escape pauses.
+void BuildWaysBack(Station& s) {
+    RegisterStationPanels(*s.panels, *s.hud);
+    const PauseMenuScreen pause = BuildPauseMenu(*s.panels, *s.walker, s.hud->gameObject());
+    s.touchOnly.emplace_back(pause.pauseButton);
+    s.hud->gameObject().AddComponent<rs::TouchOnlyGraphics>()->targets = s.touchOnly;
 }
 
 // The fill button and the two-needle gauge: 94 degrees is empty, each litre 2.35 degrees less.
@@ -291,6 +309,10 @@ void BuildFillPanel(Station& s) {
     rs::Button* fill = HudWidgets::Button("OnFillFuelButtonPressed", panel, {1.0f, 0.0f}, {-260.0f, 260.0f}, {320.0f, 320.0f},
                                  s.settings.Text("FillButton"), HudWidgets::kGold);
     fill->onPress.push_back([g = Ref<GasFillingController>(&f)] { g->OnFillFuelButtonPressed(); });
+    // A held Space or pad A fills as a finger on the button does.
+    auto* keys = fill->gameObject().AddComponent<rs::HoldKeys>();
+    keys->keys = {"space"};
+    keys->padButtons = {"a"};
     fill->onRelease.push_back([g = Ref<GasFillingController>(&f)] { g->OnFillFuelButtonReleased(); });
 }
 
@@ -450,6 +472,7 @@ void BuildGamePlay(Scene&) {
     BuildRoads(s);
     BuildInteractionUi(s);
     BuildFillPanel(s);
+    BuildWaysBack(s);
     BuildFuelPanel(s);
     BuildTanker(s);
     BuildMart(s);

@@ -14,6 +14,7 @@
 #include "misc/DeactivateWithTime.h"
 #include "scenes/HudWidgets.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/PanelStack.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -134,6 +135,8 @@ void BuildRateUsDialog(GameObject& root, const StationHudSettings& settings) {
         ->onClick.push_back([h] { h->RateUsYesPressed(); });
     HudWidgets::Button("RateUsNoPressed", &root, {0.5f, 0.5f}, {170.0f, -150.0f}, {280.0f, 90.0f}, "Later", HudWidgets::kClose, kCaptionSize)
         ->onClick.push_back([h] { h->RateUsNoPressed(); });
+    // Going back answers "Later".
+    if (auto* panels = Engine::Current().FindObjectOfType<rs::PanelStack>()) panels->Add(root, [h] { h->RateUsNoPressed(); });
 }
 
 void BuildComputerScreen(UI_Manager& ui, GameObject* hud, const StationHudSettings& settings) {
