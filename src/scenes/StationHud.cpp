@@ -15,6 +15,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Template.h"
 #include "platform/ui/Button.h"
+#include "platform/engine/Engine.h"
 #include "platform/ui/PanelStack.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
