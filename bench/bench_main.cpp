@@ -3,11 +3,15 @@
 #include <string_view>
 
 #include "DrawnFrames.h"
+#include "FiguresTable.h"
+#include "QueueBench.h"
 #include "platform/engine/Log.h"
 
 int main(int argc, char** argv) {
     // The drawn-frame figures take their own window and clock, outside Google Benchmark.
     if (argc > 1 && std::string_view(argv[1]) == "--drawn") return RunDrawnFrames(argc - 2, argv + 2);
+    if (argc > 1 && std::string_view(argv[1]) == "--queue") return RunQueueBench(argc - 2, argv + 2);
+    if (argc > 1 && std::string_view(argv[1]) == "--table") return RunFiguresTable(argc - 2, argv + 2);
     rs::Log::SetEcho(false);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
