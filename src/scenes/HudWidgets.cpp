@@ -55,13 +55,13 @@ rs::Slider* HudWidgets::ProgressSlider(const std::string& name, GameObject* pare
     return slider;
 }
 
-std::shared_ptr<rs::Texture> HudWidgets::IconTexture(rs::Icon icon) {
+std::shared_ptr<rs::Texture> HudWidgets::IconTexture(Icon icon) {
     // Painting an icon costs milliseconds and every car template asks for its mood icons, so
     // each is painted once; every texture still gets its own pixels.
     static std::mutex paintedMutex;
-    static std::map<rs::Icon, rs::Bitmap> painted;
+    static std::map<Icon, rs::Bitmap> painted;
     std::lock_guard lock(paintedMutex);
     auto it = painted.find(icon);
-    if (it == painted.end()) it = painted.emplace(icon, rs::IconGenerator::Make(icon, 96)).first;
+    if (it == painted.end()) it = painted.emplace(icon, IconGenerator::Make(icon, 96)).first;
     return rs::Texture::Create(it->second);
 }
