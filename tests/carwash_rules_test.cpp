@@ -237,28 +237,35 @@ TEST_F(CarWashRules, WalkingOutWithTheGunRestoresThePlayerWhereTheWasherStood) {
 }
 
 TEST_F(CarWashRules, PauseStopsTimeAndResumeRestartsIt) {
-    BuyCarWash();
-    ASSERT_EQ(TakeGun(), "");
-    Click("Pause");
-    EXPECT_TRUE(Find("PausePanal")->activeSelf());
+    // The washing screen's own pause, on a panel of its own.
+    GameObject* panel = GameObject::Create("WashPause");
+    panel->SetActive(false);
+    UIManager& screen = *UIManager::Instance;
+    screen.PausePanal = panel;
+    screen.Pause();
+    EXPECT_TRUE(panel->activeSelf());
     EXPECT_EQ(engine.time().timeScale, 0.0f);
-    Click("Resume");
-    EXPECT_FALSE(Find("PausePanal")->activeSelf());
+    screen.Resume();
+    EXPECT_FALSE(panel->activeSelf());
     EXPECT_EQ(engine.time().timeScale, 1.0f);
 
-    // Escape pauses while washing and, pressed again, goes back to washing.
+    // While washing at the station, Escape opens the station's pause menu and goes back.
+    BuyCarWash();
+    ASSERT_EQ(TakeGun(), "");
     auto escape = [&] {
         engine.input().SetKey("escape", true);
         Frame();
         engine.input().SetKey("escape", false);
         Frame();
     };
-    escape();
-    EXPECT_TRUE(Find("PausePanal")->activeSelf());
+    // Screens still open (the first-run objective) close first.
+    for (int i = 0; i < 4 && !Find("PausePanel")->activeInHierarchy(); ++i) escape();
+    EXPECT_TRUE(Find("PausePanel")->activeInHierarchy());
     EXPECT_EQ(engine.time().timeScale, 0.0f);
     escape();
-    EXPECT_FALSE(Find("PausePanal")->activeSelf());
+    EXPECT_FALSE(Find("PausePanel")->activeInHierarchy());
     EXPECT_EQ(engine.time().timeScale, 1.0f);
+    EXPECT_TRUE(Gun().isPowerWashPlayer);
 }
 
 // The splash sensors on their own: a car (tagged "Cars") ahead of the gun.

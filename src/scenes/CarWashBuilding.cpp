@@ -340,15 +340,16 @@ void BuildWashingHud(Wash& w) {
                                   {190.0f, 80.0f}, widths[i].caption, W::kButton, 28.0f);
         b->onClick.push_back([s = Ref<UIManager>(&screen), op = widths[i].op] { ((*s).*op)(); });
     }
-    W::Button("Gunrotate", ui, {1.0f, 0.0f}, {-360.0f, 300.0f}, {150.0f, 150.0f}, "ROTATE", W::kButton, 26.0f)
+    W::Button("Gunrotate", ui, {1.0f, 0.0f}, {-400.0f, 300.0f}, {150.0f, 150.0f}, "ROTATE", W::kButton, 26.0f)
         ->onClick.push_back([s = Ref<UIManager>(&screen)] { s->Gunrotate(); });
 
     auto* controls = ui->AddComponent<WashingControls>();
     controls->activator = w.gun;
     controls->counter = w.counter;
-    W::Button("ToggleDirtTint", ui, {1.0f, 0.0f}, {-360.0f, 470.0f}, {150.0f, 90.0f}, "DIRT", W::kButton, 26.0f)
+    W::Button("ToggleDirtTint", ui, {1.0f, 0.0f}, {-400.0f, 470.0f}, {150.0f, 90.0f}, "DIRT", W::kButton, 26.0f)
         ->onClick.push_back([c = Ref<WashingControls>(controls)] { c->ToggleDirtTint(); });
-    controls->percentLabel = W::Label("CleanPercent", ui, {1.0f, 0.0f}, {-60.0f, 580.0f}, {420.0f, 70.0f}, "", 44.0f);
+    // Above the wash button even while it is grown.
+    controls->percentLabel = W::Label("CleanPercent", ui, {1.0f, 0.0f}, {-60.0f, 650.0f}, {420.0f, 70.0f}, "", 44.0f);
     controls->percentLabel->bold = true;
     GameObject* cue = &rs::ui::CreatePanel("CleanEnoughCue", ui, {0.5f, 0.5f}, {0.0f, 200.0f}, {640.0f, 110.0f},
                                            {0.1f, 0.55f, 0.2f, 0.92f}, 20.0f)->gameObject();
@@ -367,34 +368,8 @@ void BuildWashingHud(Wash& w) {
     aim->SetActive(false);
     controls->aimMarker = aim;
 
-    W::Button("Pause", ui, {0.0f, 0.5f}, {40.0f, 0.0f}, {130.0f, 110.0f}, "II", W::kButton, 40.0f)
-        ->onClick.push_back([s = Ref<UIManager>(&screen)] { s->Pause(); });
-    GameObject* pause = rs::ui::CreateStretched("PausePanal", &w.hud->gameObject());
-    rs::ui::AddImage(*pause, {0.0f, 0.0f, 0.0f, 0.6f});
-    GameObject* card = &rs::ui::CreatePanel("Card", pause, {0.5f, 0.5f}, {0.0f, 0.0f}, {720.0f, 560.0f}, W::kPanel, 24.0f)->gameObject();
-    W::Label("Title", card, {0.5f, 1.0f}, {0.0f, -70.0f}, {600.0f, 80.0f}, "Paused", 56.0f)->bold = true;
-    W::Button("Resume", card, {0.5f, 0.5f}, {0.0f, 40.0f}, {420.0f, 110.0f}, "Resume", W::kGold, 40.0f)
-        ->onClick.push_back([s = Ref<UIManager>(&screen)] { s->Resume(); });
-    W::Button("Home", card, {0.5f, 0.5f}, {0.0f, -100.0f}, {420.0f, 110.0f}, "Home", W::kButton, 40.0f)
-        ->onClick.push_back([s = Ref<UIManager>(&screen)] { s->Home(); });
-    rs::Button* on = W::Button("MOn", card, {0.5f, 0.0f}, {0.0f, 50.0f}, {420.0f, 90.0f}, "Music: On", W::kButton, 32.0f);
-    on->onClick.push_back([s = Ref<UIManager>(&screen)] { s->MusicOFF(); });
-    rs::Button* off = W::Button("MOf", card, {0.5f, 0.0f}, {0.0f, 50.0f}, {420.0f, 90.0f}, "Music: Off", W::kButton, 32.0f);
-    off->onClick.push_back([s = Ref<UIManager>(&screen)] { s->MusicON(); });
-    off->gameObject().SetActive(false);
-    pause->SetActive(false);
-    screen.PausePanal = pause;
-    // Going back (Escape, pad B) resumes; Escape with nothing open pauses while washing.
-    if (rs::PanelStack* stack = w.panels) {
-        stack->Add(*pause, [s = Ref<UIManager>(&screen)] { s->Resume(); });
-        stack->onNothingToClose = [s = Ref<UIManager>(&screen), g = Ref<PowerWasherGunActivator>(w.gun),
-                                   before = stack->onNothingToClose] {
-            if (g && g->isPowerWashPlayer) s->Pause();
-            else if (before) before();
-        };
-    }
-    screen.MOn = &on->gameObject();
-    screen.MOf = &off->gameObject();
+    // Pausing, music and Home while washing are the station's pause menu (Escape, pad Start,
+    // its II button); UIManager's own pause panel serves scenes without one.
     screen.GamePlayButtons = {&wash->gameObject()};
 
     // The station HUD's own washing buttons.
