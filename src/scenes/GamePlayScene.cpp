@@ -11,6 +11,8 @@
 #include "audio/clips/GameClips.h"
 #include "controls/MouseSensitivity.h"
 #include "controls/characterController.h"
+#include "audio/clips/GameClips.h"
+#include "economy/CounterFeedback.h"
 #include "economy/UI_Manager.h"
 #include "forecourt/CarFuelTankInteractable.h"
 #include "forecourt/FuelNeedleController.h"
@@ -22,6 +24,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Engine.h"
+#include "platform/interaction/InteractionHighlight.h"
 #include "platform/interaction/InteractionLabel.h"
 #include "platform/interaction/InteractionManager.h"
 #include "platform/paths/PathMover.h"
@@ -138,7 +141,8 @@ GameObject* BuildPump(const GamePlaySettings& settings, GasFillingController& f,
     Props::Shape("Spout", nozzle, rs::MeshData::Cylinder(0.025f, 0.28f, 8), Props::Paint(kSteel), {0.0f, 0.08f, -0.12f},
              {-70.0f, 0.0f, 0.0f});
     auto* nozzleBox = nozzle->AddComponent<rs::BoxCollider>();
-    nozzleBox->size = {0.25f, 0.35f, 0.3f};
+    // Larger than the grip, so a glance at the holster finds it.
+    nozzleBox->size = {0.45f, 0.55f, 0.45f};
     nozzle->AddComponent<rs::Rigidbody>()->isKinematic = true;
     auto* source = nozzle->AddComponent<rs::AudioSource>();
     source->playOnAwake = false;
@@ -187,8 +191,10 @@ GasFillingController& BuildForecourt(const GamePlaySettings& settings, UI_Manage
 
     GameObject* tank = GameObject::Create("FuelTankForCars_Interactable");
     auto* box = tank->AddComponent<rs::BoxCollider>();
-    box->size = glm::vec3(0.6f);
+    box->size = glm::vec3(0.9f);
     box->isTrigger = true;
+    // A glowing cap marks the open tank; the reticle lights it up further.
+    Props::Shape("TankMarker", tank, rs::MeshData::Sphere(0.11f, 12, 8), Props::Paint({1.0f, 0.8f, 0.2f}, 0.9f), glm::vec3(0.0f));
     auto* tankUse = tank->AddComponent<CarFuelTankInteractable>();
     tankUse->interactionString = settings.Text("FuelTank");
     tankUse->zell = &player.zell;
@@ -239,6 +245,7 @@ GameObject& BuildInteractionUi(const GamePlaySettings& settings, UI_Manager& hud
     auto* shower = zellUi->AddComponent<rs::InteractionLabel>();
     shower->manager = &zell;
     shower->label = label;
+    zellUi->AddComponent<rs::InteractionHighlight>()->manager = &zell;
     rs::Button* use = HudWidgets::Button("PressUse", zellUi, {1.0f, 0.0f}, {-200.0f, 200.0f}, {220.0f, 220.0f},
                                          settings.Text("Use"), HudWidgets::kButton);
     use->onClick.push_back([z = Ref<rs::InteractionManager>(zell)] { z->PressUse(); });
@@ -252,6 +259,26 @@ void BuildWaysBack(UI_Manager& hud, rs::PanelStack& panels, characterController&
     const PauseMenuScreen pause = BuildPauseMenu(panels, walker, hud.gameObject());
     touchOnly.emplace_back(pause.pauseButton);
     hud.gameObject().AddComponent<rs::TouchOnlyGraphics>()->targets = std::move(touchOnly);
+}
+
+// Coin and XP changes count up where they land, with a short float of the difference;
+// spending rings the till (gains already chime).
+void BuildCounterFeedback(UI_Manager& hud) {
+    for (const Ref<rs::Text>* label : {&hud.TotalCoins, &hud.TotalXP}) {
+        rs::Text& counter = **label;
+        GameObject& o = counter.gameObject();
+        const glm::vec2 size = o.GetComponent<rs::RectTransform>()->sizeDelta;
+        auto* feedback = o.AddComponent<CounterFeedback>();
+        feedback->counter = &counter;
+        feedback->shown = HudWidgets::Label("Shown", &o, {0.5f, 0.5f}, {0.0f, 0.0f}, size, "", counter.fontSize, counter.alignment);
+        rs::Text* floater = HudWidgets::Label("Change", &o, {0.5f, 0.5f}, {0.0f, -20.0f}, size, "", counter.fontSize * 0.8f, counter.alignment);
+        floater->bold = true;
+        feedback->floater = floater;
+        if (label == &hud.TotalCoins)
+            feedback->onChange = [](int delta) {
+                if (delta < 0) GameClips::Play("cash_register");
+            };
+    }
 }
 
 // The fill button and the two-needle gauge: 94 degrees is empty, each litre 2.35 degrees less.
@@ -475,6 +502,7 @@ void BuildGamePlay(Scene&) {
     GameObject& use = BuildInteractionUi(settings, hud, player.zell);
     BuildFillPanel(settings, hud, forecourt);
     BuildWaysBack(hud, panels, player.walker, {&player.stick, &use});
+    BuildCounterFeedback(hud);
     BuildFuelPanel(settings, hud);
     BuildTanker(hud);
     GameObject* computer = BuildMart(settings);
