@@ -44,6 +44,13 @@ protected:
         ASSERT_TRUE(o->GetComponent<rs::Button>()->Click()) << name << " could not be clicked";
         Frame();
     }
+    // A button among several of one name ("Back"): the one on `screen`.
+    void ClickOn(const Ref<GameObject>& screen, const std::string& name) {
+        GameObject* o = screen->FindChild(name);
+        ASSERT_NE(o, nullptr) << name;
+        ASSERT_TRUE(o->GetComponent<rs::Button>()->Click()) << name << " could not be clicked";
+        Frame();
+    }
     void ClickEntry(int k) {
         ASSERT_TRUE(Entry(k).gameObject().GetComponent<rs::Button>()->Click());
         Frame();
