@@ -7,6 +7,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "audio/clips/GameClips.h"
 #include "platform/ads/AdOptions.h"
 #include "platform/audio/Audio.h"
 #include "platform/automation/ControlSession.h"
@@ -104,7 +105,10 @@ int main(int argc, char** argv) {
     // Web pages open in the desktop's browser only when a person is playing.
     rs::InstallDevice(engine, deviceOptions, !o.headless && !automated);
     rs::InstallAds(engine, adOptions);
-    rs::Audio::Of(engine);  // renders the game's clips now rather than on the first sound
+    rs::Audio::Of(engine);
+    // The clips are made on worker threads while the window opens, or read from the cache.
+    GameClips::Configure({dataDir.Subdir("clip-cache"), false});
+    GameClips::Start();
 
     rs::WindowSettings window;
     window.targetFrameRate = o.fps;

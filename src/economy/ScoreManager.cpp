@@ -4,6 +4,7 @@
 
 #include "audio/AudioClipsSource.h"
 #include "audio/SoundManager.h"
+#include "audio/clips/GameClips.h"
 #include "economy/UI_Manager.h"
 #include "mart/InventoryManager.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -39,6 +40,7 @@ void ScoreManager::ADD_Tip(int tip) {
     UI_Manager::instance->ADD_Tip_Text->text = "+ " + std::to_string(tip);
     TotalCoins += tip;
     PlayerPrefs::SetInt("TotalCoins", TotalCoins);
+    GameClips::Play("money_arrives");
     // The label follows the balance here too, or it would show the player money they lack.
     UI_Manager::instance->TotalCoins->text = std::to_string(TotalCoins);
 }
@@ -91,6 +93,9 @@ void ScoreManager::Check_XP() {
         level = 3;
     else if (level == 3 && XP >= 201 && XP <= 300)
         level = 4;
-    if (level != before) UI_Manager::instance->congratulationsDialog->SetActive(true);
+    if (level != before) {
+        UI_Manager::instance->congratulationsDialog->SetActive(true);
+        GameClips::Play("level_up");
+    }
     PlayerPrefs::SetInt("Counter", level);
 }

@@ -112,6 +112,7 @@ void Build(GameObject& root, const Look& look, const std::vector<int>& timings, 
 
     auto* sound = root.AddComponent<rs::AudioSource>();
     sound->playOnAwake = false;
+    sound->outputAudioMixerGroup = "SFX";
     sound->clip = served;
     auto* shadow = root.AddComponent<rs::BlobShadow>();
     shadow->radius = 0.45f;

@@ -15,15 +15,16 @@
 #include "misc/DeactivateWithTime.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/PanelStack.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollGrid.h"
 #include "platform/ui/Text.h"
-#include "platform/ui/UiFactory.h"
-#include "scenes/GamePlayUi.h"
+#include "platform/ui/UiBuilders.h"
+#include "scenes/HudWidgets.h"
 
 namespace {
 
-using U = GamePlayUi;
+using U = HudWidgets;
 
 const glm::vec4 kScreen{0.05f, 0.07f, 0.11f, 1.0f};
 const glm::vec4 kEntry{0.13f, 0.16f, 0.22f, 1.0f};
@@ -59,18 +60,18 @@ void BuildEntry(GameObject& root) {
     auto* entry = root.AddComponent<ItemInfoDataUI>();
     root.AddComponent<rs::Button>()->onClick.push_back([e = Ref<ItemInfoDataUI>(entry)] { e->SelectItem(0); });
 
-    GameObject* picked = U::Element("Selected", &root, {0.5f, 0.5f}, {0.0f, 0.0f}, {260.0f, 320.0f});
+    GameObject* picked = rs::ui::CreateElement("Selected", &root, {0.5f, 0.5f}, {0.0f, 0.0f}, {260.0f, 320.0f});
     auto* frame = picked->AddComponent<rs::Image>();
     frame->color = kGreen;
     frame->cornerRadius = 20.0f;
     frame->raycastTarget = false;
-    U::Panel("Inner", picked, {0.5f, 0.5f}, {0.0f, 0.0f}, {244.0f, 304.0f}, {0.10f, 0.22f, 0.16f, 1.0f}, 14.0f)->raycastTarget = false;
-    U::Panel("Tick", picked, {1.0f, 1.0f}, {-14.0f, -14.0f}, {54.0f, 54.0f}, kGreen, 27.0f)->raycastTarget = false;
+    rs::ui::CreatePanel("Inner", picked, {0.5f, 0.5f}, {0.0f, 0.0f}, {244.0f, 304.0f}, {0.10f, 0.22f, 0.16f, 1.0f}, 14.0f)->raycastTarget = false;
+    rs::ui::CreatePanel("Tick", picked, {1.0f, 1.0f}, {-14.0f, -14.0f}, {54.0f, 54.0f}, kGreen, 27.0f)->raycastTarget = false;
     U::Label("Mark", picked, {1.0f, 1.0f}, {-14.0f, -14.0f}, {54.0f, 54.0f}, "\u2713", 36.0f)->bold = true;
     picked->SetActive(false);
     entry->Selected = picked;
 
-    auto* image = U::Element("itemImage", &root, {0.5f, 1.0f}, {0.0f, -20.0f}, {130.0f, 130.0f})->AddComponent<rs::Image>();
+    auto* image = rs::ui::CreateElement("itemImage", &root, {0.5f, 1.0f}, {0.0f, -20.0f}, {130.0f, 130.0f})->AddComponent<rs::Image>();
     image->preserveAspect = true;
     image->raycastTarget = false;
     entry->itemImage = image;
@@ -85,7 +86,7 @@ void BuildEntry(GameObject& root) {
     entry->QuantityAvailable->alignment = rs::TextAnchor::MiddleRight;
 
     // Shows in the template; the menu lifts it from the entries the player's XP reaches.
-    GameObject* lock = U::Element("Lock", &root, {0.5f, 0.5f}, {0.0f, 0.0f}, {260.0f, 320.0f});
+    GameObject* lock = rs::ui::CreateElement("Lock", &root, {0.5f, 0.5f}, {0.0f, 0.0f}, {260.0f, 320.0f});
     auto* shade = lock->AddComponent<rs::Image>();
     shade->color = {0.0f, 0.0f, 0.0f, 0.72f};
     shade->cornerRadius = 18.0f;
@@ -105,7 +106,7 @@ void BuildRow(GameObject& root) {
     back->color = kEntry;
     back->cornerRadius = 14.0f;
     auto* row = root.AddComponent<ItemsToPurchaseUI>();
-    auto* image = U::Element("itemImage", &root, {0.0f, 0.5f}, {20.0f, 0.0f}, {80.0f, 80.0f})->AddComponent<rs::Image>();
+    auto* image = rs::ui::CreateElement("itemImage", &root, {0.0f, 0.5f}, {20.0f, 0.0f}, {80.0f, 80.0f})->AddComponent<rs::Image>();
     image->preserveAspect = true;
     image->raycastTarget = false;
     row->itemImage = image;
@@ -134,7 +135,8 @@ rs::Text* ChargeLine(GameObject* parent, float y, const std::string& caption, co
 
 }  // namespace
 
-ItemsList* BuildMartComputer(UI_Manager& hud, const MartSettings& settings, const std::vector<ItemData*>& items) {
+ItemsList* BuildMartComputer(UI_Manager& hud, const MartSettings& settings, const std::vector<ItemData*>& items,
+                             rs::PanelStack* panels) {
     GameObject* computer = hud.ComputerScreen.get();
     InventoryManager* inventory = FindObjectOfType<InventoryManager>(true);
     if (!computer || !inventory) {
@@ -177,7 +179,7 @@ ItemsList* BuildMartComputer(UI_Manager& hud, const MartSettings& settings, cons
     Caption(market, {0.5f, 1.0f}, {0.0f, -130.0f}, {1200.0f, 40.0f}, "Pick the items to order, then press Next", 28.0f);
     inventory->coinsText.push_back(U::Label("coinsText", market, {0.0f, 1.0f}, {140.0f, -70.0f}, {260.0f, 70.0f}, "0", 44.0f));
     inventory->coinsText.back()->color = U::kGold;
-    rs::ScrollGrid* grid = rs::UiFactory::CreateScrollGrid("ItemGrid", *market, {0.5f, 0.5f}, {0.0f, -10.0f}, {1640.0f, 720.0f},
+    rs::ScrollGrid* grid = rs::ui::CreateScrollGrid("ItemGrid", market, {0.5f, 0.5f}, {0.0f, -10.0f}, {1640.0f, 720.0f},
                                                            {260.0f, 320.0f});
     grid->columns = 5;
     grid->spacing = {28.0f, 28.0f};
@@ -191,7 +193,7 @@ ItemsList* BuildMartComputer(UI_Manager& hud, const MartSettings& settings, cons
             if (items_->ItemDetailsMenu->activeSelf()) m->SetActive(false);
         });
     Back(market, "Back", {0.0f, 0.0f}, {180.0f, 90.0f}, market, main);
-    GameObject* notice = &U::Panel("SelectItemsFirst", market, {0.5f, 0.0f}, {0.0f, 90.0f}, {700.0f, 100.0f},
+    GameObject* notice = &rs::ui::CreatePanel("SelectItemsFirst", market, {0.5f, 0.0f}, {0.0f, 90.0f}, {700.0f, 100.0f},
                                    {0.55f, 0.15f, 0.12f, 1.0f}, 18.0f)->gameObject();
     U::Label("Message", notice, {0.5f, 0.5f}, {0.0f, 0.0f}, {680.0f, 90.0f}, "Select items first", 36.0f);
     notice->AddComponent<DeactivateWithTime>()->Timer = 2;
@@ -202,14 +204,14 @@ ItemsList* BuildMartComputer(UI_Manager& hud, const MartSettings& settings, cons
     summary->AddComponent<rs::Image>()->color = kScreen;
     list->ItemDetailsMenu = summary;
     U::Label("Title", summary, {0.5f, 1.0f}, {0.0f, -70.0f}, {900.0f, 90.0f}, "Your Order", 56.0f)->bold = true;
-    rs::ScrollGrid* rows = rs::UiFactory::CreateScrollGrid("PurchasedItemsListParent", *summary, {0.5f, 1.0f}, {0.0f, -150.0f},
+    rs::ScrollGrid* rows = rs::ui::CreateScrollGrid("PurchasedItemsListParent", summary, {0.5f, 1.0f}, {0.0f, -150.0f},
                                                            {1300.0f, 470.0f}, {1240.0f, 100.0f});
     rows->columns = 1;
     rows->spacing = {12.0f, 12.0f};
     rows->gameObject().AddComponent<ScrollKeys>()->grid = rows;
     list->PurchasedItemsListParent = &rows->content->gameObject();
     list->PurchaseItemsListUI = Template("PurchaseItemsListUI", BuildRow);
-    GameObject* totals = U::Element("Totals", summary, {0.5f, 0.0f}, {-250.0f, 40.0f}, {700.0f, 300.0f});
+    GameObject* totals = rs::ui::CreateElement("Totals", summary, {0.5f, 0.0f}, {-250.0f, 40.0f}, {700.0f, 300.0f});
     list->TotalPriceItems = ChargeLine(totals, 230.0f, "Items", "TotalPriceItems", false);
     list->PackagingCharges = ChargeLine(totals, 175.0f, "Packaging", "PackagingCharges", false);
     list->DeliveryCharges = ChargeLine(totals, 120.0f, "Delivery", "DeliveryCharges", false);
@@ -248,6 +250,19 @@ ItemsList* BuildMartComputer(UI_Manager& hud, const MartSettings& settings, cons
             counter.DealWithCustomerObj->SetActive(false);
             restoreCounter();
         });
+    if (panels) {
+        // Going back does what each screen's own back or close button does.
+        const auto closesBy = [panels](GameObject* screen, GameObject* button) {
+            if (screen && button)
+                panels->Add(*screen, [b = Ref<rs::Button>(button->GetComponent<rs::Button>())] { b->Click(); });
+        };
+        closesBy(computer, computer->FindChild("Hide"));
+        closesBy(market, market->FindChild("Back"));
+        closesBy(summary, summary->FindChild("GoBackToMarketMenu"));
+        closesBy(carWash, carWash->FindChild("Back"));
+        if (fuel) closesBy(fuel, fuel->FindChild("Back"));
+        closesBy(panel, keep);
+    }
     Caption(card, {0.5f, 1.0f}, {-120.0f, -280.0f}, {400.0f, 40.0f}, "Wanted", 26.0f);
     Caption(card, {0.5f, 1.0f}, {200.0f, -280.0f}, {200.0f, 40.0f}, "Stock price", 26.0f);
     return list;

@@ -11,6 +11,11 @@
 class ItemData;
 class ItemsList;
 class UI_Manager;
+namespace rs {
+class PanelStack;
+}
 
-// Call after the station HUD and the mart are built.
-ItemsList* BuildMartComputer(UI_Manager& hud, const MartSettings& settings, const std::vector<ItemData*>& items);
+// Call after the station HUD and the mart are built. The computer and each of its screens
+// join `panels`, so Escape / pad B goes back a screen and frees the cursor while one is up.
+ItemsList* BuildMartComputer(UI_Manager& hud, const MartSettings& settings, const std::vector<ItemData*>& items,
+                             rs::PanelStack* panels);

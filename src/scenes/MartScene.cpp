@@ -3,7 +3,7 @@
 #include <cmath>
 #include <memory>
 
-#include "audio/AudioClipsSource.h"
+#include "audio/clips/GameClips.h"
 #include "economy/UI_Manager.h"
 #include "mart/CounterManager.h"
 #include "mart/CounterZellActivator.h"
@@ -12,7 +12,6 @@
 #include "mart/MartDoor.h"
 #include "mart/SaleItemZellActivator.h"
 #include "platform/anim/Animator.h"
-#include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/nav/NavObstacle.h"
 #include "platform/nav/NavWalkable.h"
@@ -45,10 +44,13 @@ const glm::vec3 kDark{0.12f, 0.12f, 0.14f};
 const glm::vec4 kGlass{0.65f, 0.85f, 0.95f, 0.28f};
 constexpr float kFloorTop = 0.04f;
 
-// The mart's own clip when the clip table has it, else a stock one.
-rs::AudioClipPtr MartClip(const char* name, const char* fallback) {
-    rs::Audio& audio = rs::Audio::Of(Engine::Current());
-    return audio.Clip(audio.clips().Has(name) ? name : fallback);
+// A sound of the mart on the effects group, silent until `playOnAwake` or a call plays it.
+rs::AudioSource* Sound(GameObject* o, const char* clip, bool playOnAwake) {
+    auto* source = o->AddComponent<rs::AudioSource>();
+    source->outputAudioMixerGroup = "SFX";
+    source->playOnAwake = playOnAwake;
+    source->clip = GameClips::Get(clip);
+    return source;
 }
 
 void Walkable(GameObject* o, glm::vec3 size) { o->AddComponent<rs::NavWalkable>()->size = size; }
@@ -185,10 +187,7 @@ void BuildDoor(GameObject* mart, GameObject& player) {
     auto* opener = door->AddComponent<MartDoor>();
     opener->animator = animator;
     opener->player = &player.transform();
-    auto* chime = door->AddComponent<rs::AudioSource>();
-    chime->playOnAwake = false;
-    chime->clip = MartClip("door_chime", "button_click");
-    opener->chime = chime;
+    opener->chime = Sound(door, "door_chime", false);
 }
 
 // A shelf unit facing -z in its own space: sides, back, a base and three boards; `slots`
@@ -318,14 +317,13 @@ Counter BuildCounter(GameObject* mart, const MartSettings& settings, const std::
     printer->AddBool("Print", true);
     printer->AddScale("Print", receipt->transform(), glm::vec3(1.0f), 2.4f, rs::Ease::Linear);
     printer->SetEnabled(false);
-    auto* printSound = receipt->AddComponent<rs::AudioSource>();
-    printSound->clip = MartClip("receipt_printer", "button_click");
-    printSound->playOnAwake = true;
+    Sound(receipt, "receipt_printer", true);
     receipt->SetActive(false);
     seller->Receipt = receipt;
     GameObject* bag = P::Place("FinalProduct", sale, {0.0f, 0.0f, 0.0f});
     P::Shape("Bag", bag, rs::MeshData::RoundedBox({0.26f, 0.3f, 0.18f}, 0.02f), P::Paint({0.92f, 0.85f, 0.62f}), {0.0f, 0.15f, 0.0f});
     P::Shape("Logo", bag, rs::MeshData::Box({0.27f, 0.1f, 0.1f}), P::Paint({0.85f, 0.12f, 0.10f}), {0.0f, 0.17f, 0.0f});
+    Sound(bag, "cash_register", true);
     bag->SetActive(false);
     seller->FinalProduct = bag;
     GameObject* sparkle = P::Place("particles", sale, {0.0f, 0.01f, 0.0f});
@@ -353,7 +351,7 @@ Counter BuildCounter(GameObject* mart, const MartSettings& settings, const std::
 void BuildCustomers(const MartSettings& settings) {
     GameObject* root = GameObject::Create("CustomerManager");
     auto* manager = root->AddComponent<CustomerManager>();
-    manager->Customers = CustomerTemplates::Make(settings.CustomerShoppingTimings, MartClip("customer_served", "coin_chime"));
+    manager->Customers = CustomerTemplates::Make(settings.CustomerShoppingTimings, GameClips::Get("customer_served"));
     manager->MaxNumberOfCustomersCanSpawn = settings.MaxNumberOfCustomersCanSpawn;
     const auto spots = [root](const std::string& name, const std::vector<glm::vec3>& places, std::vector<Ref<Transform>>& out) {
         GameObject* group = P::Place(name, root, {0.0f, 0.0f, 0.0f});

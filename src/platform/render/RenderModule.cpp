@@ -8,6 +8,7 @@
 #include <fmt/chrono.h>
 
 #include "platform/capture/ScreenCapture.h"
+#include "platform/render/Billboards.h"
 #include "platform/render/BlobShadow.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
@@ -58,12 +59,15 @@ void RenderModule::Record(Engine& engine) {
     Light* light = nullptr;
     std::vector<MeshRenderer*> meshes;
     std::vector<BlobShadow*> shadows;
+    std::vector<Billboard> billboards;
     engine.VisitObjects(false, [&](GameObject& o) {
         for (const auto& c : o.components()) {
             if (!c->enabled()) continue;
             Component* comp = c.get();
             if (auto* mr = dynamic_cast<MeshRenderer*>(comp)) {
                 if (mr->mesh) meshes.push_back(mr);
+            } else if (auto* bb = dynamic_cast<BillboardSource*>(comp)) {
+                bb->CollectBillboards(billboards);
             } else if (auto* bs = dynamic_cast<BlobShadow*>(comp)) {
                 shadows.push_back(bs);
             } else if (auto* l = dynamic_cast<Light*>(comp); l && !light) {
@@ -87,6 +91,7 @@ void RenderModule::Record(Engine& engine) {
             float radius = 0, opacity = 0;
             if (s->Compute(p, radius, opacity)) r.DrawBlobShadow(p, radius, opacity);
         }
+        for (const Billboard& b : billboards) r.DrawBillboard(b.position, b.size, b.colour);
     }
     UiSystem::Of(engine).Draw(engine, r, camera);
     stats_.Draw(r);
