@@ -28,6 +28,11 @@ TEST_F(MartTest, FirstRunOrdersStockServesACustomerAndRefusesTheNext) {
     ASSERT_EQ(List().itemsToPurchaseData.size(), 2u);
     EXPECT_TRUE(Inventory().itemsMenu->activeInHierarchy());
     EXPECT_FALSE(Inventory().MarketMenu->activeInHierarchy());
+    // Two picks gave two more steps; that step points at Pay now that the summary is up.
+    GameObject* step = Tutorial().Hands[4].get();
+    ASSERT_TRUE(step->activeSelf());
+    EXPECT_FALSE(step->FindChild("Aim0")->activeSelf()) << "the hint about Next waits for the market";
+    EXPECT_TRUE(step->FindChild("Aim1")->activeSelf());
     ASSERT_TRUE(Row(0).gameObject().FindChild("IncreaseQuantityButtonPressed")->GetComponent<rs::Button>()->Click());
     ASSERT_TRUE(Row(0).gameObject().FindChild("IncreaseQuantityButtonPressed")->GetComponent<rs::Button>()->Click());
     Frame();

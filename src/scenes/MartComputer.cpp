@@ -205,13 +205,14 @@ ItemsList* BuildMartComputer(UI_Manager& hud, const MartSettings& settings, cons
     list->ItemDetailsMenu = summary;
     U::Label("Title", summary, {0.5f, 1.0f}, {0.0f, -70.0f}, {900.0f, 90.0f}, "Your Order", 56.0f)->bold = true;
     rs::ScrollGrid* rows = rs::ui::CreateScrollGrid("PurchasedItemsListParent", summary, {0.5f, 1.0f}, {0.0f, -150.0f},
-                                                           {1300.0f, 470.0f}, {1240.0f, 100.0f});
+                                                           {1300.0f, 400.0f}, {1240.0f, 100.0f});
     rows->columns = 1;
     rows->spacing = {12.0f, 12.0f};
     rows->gameObject().AddComponent<ScrollKeys>()->grid = rows;
     list->PurchasedItemsListParent = &rows->content->gameObject();
     list->PurchaseItemsListUI = Template("PurchaseItemsListUI", BuildRow);
-    GameObject* totals = rs::ui::CreateElement("Totals", summary, {0.5f, 0.0f}, {-250.0f, 40.0f}, {700.0f, 300.0f});
+    // Above the buttons, clear of the bottom row where the tutorial's hints sit.
+    GameObject* totals = rs::ui::CreateElement("Totals", summary, {0.5f, 0.0f}, {0.0f, 220.0f}, {700.0f, 300.0f});
     list->TotalPriceItems = ChargeLine(totals, 230.0f, "Items", "TotalPriceItems", false);
     list->PackagingCharges = ChargeLine(totals, 175.0f, "Packaging", "PackagingCharges", false);
     list->DeliveryCharges = ChargeLine(totals, 120.0f, "Delivery", "DeliveryCharges", false);
