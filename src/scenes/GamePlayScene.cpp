@@ -21,7 +21,7 @@
 #include "platform/audio/AudioSource.h"
 #include "controls/MouseSensitivity.h"
 #include "controls/characterController.h"
-#include "scenes/TouchControls.h"
+#include "platform/engine/Engine.h"
 #include "platform/interaction/InteractionLabel.h"
 #include "platform/interaction/InteractionManager.h"
 #include "platform/paths/PathMover.h"
@@ -47,6 +47,7 @@
 #include "scenes/MartComputer.h"
 #include "scenes/MartScene.h"
 #include "scenes/StationHud.h"
+#include "scenes/TouchControls.h"
 #include "scenes/Tutorial.h"
 
 namespace {
