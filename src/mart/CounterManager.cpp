@@ -1,3 +1,5 @@
+#include "platform/engine/Random.h"
+#include "platform/engine/Engine.h"
 #include "mart/CounterManager.h"
 
 #include "core/BehaviourExtensions.h"

@@ -1,3 +1,6 @@
+#include "platform/engine/Random.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Engine.h"
 #include "mart/CustomerController.h"
 
 #include <algorithm>

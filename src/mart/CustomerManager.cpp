@@ -1,3 +1,5 @@
+#include "platform/engine/Random.h"
+#include "platform/engine/Engine.h"
 #include "mart/CustomerManager.h"
 
 #include "ads/AdsHandler.h"

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/Game.h"
+#include "platform/engine/Template.h"
 
 class CustomerController;
 

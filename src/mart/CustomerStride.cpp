@@ -1,3 +1,4 @@
+#include "platform/engine/Engine.h"
 #include "mart/CustomerStride.h"
 
 #include <cmath>

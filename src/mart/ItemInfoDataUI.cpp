@@ -1,3 +1,5 @@
+#include "platform/engine/Log.h"
+#include "platform/engine/Engine.h"
 #include "mart/ItemInfoDataUI.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+#include "platform/engine/Engine.h"
 #include "mart/MartDoor.h"
 
 #include "mart/CustomerController.h"

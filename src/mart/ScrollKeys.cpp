@@ -1,3 +1,4 @@
+#include "platform/engine/Engine.h"
 #include "mart/ScrollKeys.h"
 
 #include "platform/engine/Input.h"

@@ -1,3 +1,6 @@
+#include "platform/engine/Template.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Engine.h"
 #include "scenes/MartComputer.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+#include "platform/engine/Log.h"
 #include "scenes/MartSettings.h"
 
 #include <algorithm>

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/SettingsFile.h"
+#include "platform/engine/Engine.h"
 
 #include "misc/Deactivate.h"
 #include "platform/engine/Log.h"
