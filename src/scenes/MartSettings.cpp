@@ -8,7 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/SettingsFile.h"
+#include "platform/device/SettingsReader.h"
+#include "platform/device/ShippedData.h"
 #include "core/Game.h"
 
 using nlohmann::json;
@@ -79,18 +80,9 @@ std::string MartSettings::Text(const std::string& key) const {
     return it == texts.end() ? key : it->second;
 }
 
-MartSettings MartSettings::Defaults() {
-    MartSettings s;
-    s.items = BuiltInItems();
-    s.texts = {{"Counter", "Deal with the Customer"}, {"SaleItem", "Sell the item"}, {"Computer", "Use the Computer"}};
-    return s;
-}
+namespace {
 
-MartSettings MartSettings::Load(const std::string& path) {
-    MartSettings s = Defaults();
-    const std::optional<json> file = ReadSettingsObject(path, "Mart settings", "items and charges");
-    if (!file) return s;
-    const json& root = *file;
+void Overlay(const json& root, MartSettings& s) {
     if (auto it = root.find("items"); it != root.end() && !ReadItems(*it, s.items))
         Log::Warning("Mart settings: 'items' must list at least 31 items with unique names and whole prices from 1; "
                      "using the built-in items");
@@ -105,8 +97,8 @@ MartSettings MartSettings::Load(const std::string& path) {
     const auto whole = [&root](const char* key, int minimum, int maximum, int& out) {
         auto it = root.find(key);
         if (it == root.end()) return;
-        if (it->is_number_integer() && it->get<long long>() >= minimum && it->get<long long>() <= maximum)
-            out = it->get<int>();
+        if (auto v = rs::SettingsReader::Whole(*it, minimum, maximum))
+            out = static_cast<int>(*v);
         else
             Log::Warning("Mart settings: '{}' must be a whole number from {} to {}; using {}", key, minimum, maximum, out);
     };
@@ -116,5 +108,22 @@ MartSettings MartSettings::Load(const std::string& path) {
     if (auto t = root.find("texts"); t != root.end() && t->is_object())
         for (auto& [key, value] : t->items())
             if (value.is_string()) s.texts[key] = value.get<std::string>();
+}
+
+}  // namespace
+
+MartSettings MartSettings::Defaults() {
+    MartSettings s;
+    s.items = BuiltInItems();
+    s.texts = {{"Counter", "Deal with the Customer"}, {"SaleItem", "Sell the item"}, {"Computer", "Use the Computer"}};
+    const json shipped = json::parse(rs::ShippedFile("mart.json"), nullptr, /*allow_exceptions=*/false);
+    if (shipped.is_object()) Overlay(shipped, s);
+    return s;
+}
+
+MartSettings MartSettings::Load(const std::string& path) {
+    MartSettings s = Defaults();
+    const rs::SettingsReader file(path, "Mart settings");
+    if (file.loaded()) Overlay(file.root(), s);
     return s;
 }

@@ -9,6 +9,8 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/device/DataRoot.h"
+
 struct MartItem {
     std::string name;
     int price = 10;
@@ -27,7 +29,7 @@ struct MartSettings {
 
     std::string Text(const std::string& key) const;
 
-    // A missing or broken file, or a bad entry, is logged and the built-in value kept.
-    static MartSettings Load(const std::string& path = ROADSIDE_DATA_DIR "/mart.json");
+    // A missing or broken file, or a bad entry, is logged and the shipped value kept.
+    static MartSettings Load(const std::string& path = rs::DataRoot::File("mart.json").string());
     static MartSettings Defaults();
 };
