@@ -9,6 +9,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Texture.h"
 #include "scenes/GamePlayProps.h"
+#include "scenes/HudWidgets.h"
 
 namespace {
 
@@ -94,6 +95,4 @@ std::shared_ptr<rs::Texture> MartPacks::Picture(const MartItem& item) {
     return rs::Texture::Create(std::move(bitmap));
 }
 
-std::shared_ptr<rs::Texture> MartPacks::MoodIcon(rs::Icon icon) {
-    return rs::Texture::Create(rs::IconGenerator::Make(icon, 96));
-}
+std::shared_ptr<rs::Texture> MartPacks::MoodIcon(Icon icon) { return HudWidgets::IconTexture(icon); }

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/Game.h"
-#include "platform/render/IconGenerator.h"
+#include "scenes/IconGenerator.h"
 #include "scenes/MartSettings.h"
 
 namespace rs {
@@ -20,5 +20,5 @@ public:
     // Four packs side by side as children of `holder`, hidden until the stock shows them.
     static void ShelfModels(GameObject& holder, const MartItem& item);
     static std::shared_ptr<rs::Texture> Picture(const MartItem& item);
-    static std::shared_ptr<rs::Texture> MoodIcon(rs::Icon icon);
+    static std::shared_ptr<rs::Texture> MoodIcon(Icon icon);
 };

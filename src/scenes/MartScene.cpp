@@ -343,9 +343,9 @@ Counter BuildCounter(GameObject* mart, const MartSettings& settings, const std::
     camera->SetActive(false);
     manager->CounterCamera = camera;
 
-    manager->AngryCustomer = MartPacks::MoodIcon(rs::Icon::MoodAngry);
-    manager->Happycustomer = MartPacks::MoodIcon(rs::Icon::MoodHappy);
-    manager->ExcitedCustomer = MartPacks::MoodIcon(rs::Icon::MoodExcited);
+    manager->AngryCustomer = MartPacks::MoodIcon(Icon::MoodAngry);
+    manager->Happycustomer = MartPacks::MoodIcon(Icon::MoodHappy);
+    manager->ExcitedCustomer = MartPacks::MoodIcon(Icon::MoodExcited);
     return out;
 }
 
