@@ -255,17 +255,16 @@ ItemsList* BuildMartComputer(UI_Manager& hud, const MartSettings& settings, cons
             restoreCounter();
         });
     if (panels) {
-        // Going back does what each screen's own back or close button does.
+        // Going back does what each screen's own back button does; the computer itself and the
+        // item-not-available panel join the stack with the station's other panels.
         const auto closesBy = [panels](GameObject* screen, GameObject* button) {
             if (screen && button)
                 panels->Add(*screen, [b = Ref<rs::Button>(button->GetComponent<rs::Button>())] { b->Click(); });
         };
-        closesBy(computer, computer->FindChild("Hide"));
         closesBy(market, market->FindChild("Back"));
         closesBy(summary, summary->FindChild("GoBackToMarketMenu"));
         closesBy(carWash, carWash->FindChild("Back"));
         if (fuel) closesBy(fuel, fuel->FindChild("Back"));
-        closesBy(panel, keep);
     }
     Caption(card, {0.5f, 1.0f}, {-120.0f, -280.0f}, {400.0f, 40.0f}, "Wanted", 26.0f);
     Caption(card, {0.5f, 1.0f}, {200.0f, -280.0f}, {200.0f, 40.0f}, "Stock price", 26.0f);
