@@ -12,12 +12,14 @@
 #include "mart/InventoryManager.h"
 #include "misc/Deactivate.h"
 #include "misc/DeactivateWithTime.h"
-#include "scenes/HudWidgets.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Template.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "scenes/HudWidgets.h"
 
 // Settings -------------------------------------------------------------------------------------
 
@@ -70,10 +72,11 @@ StationHudSettings StationHudSettings::Load(const std::string& path) {
     }
     if (auto t = root.find("selfClosingSeconds"); t != root.end() && t->is_object()) {
         for (auto& [key, value] : t->items()) {
-            if (value.is_number_integer() && value.get<int>() >= 0)
-                s.selfClosingSeconds[key] = value.get<int>();
+            if (auto seconds = SettingWhole(value, 0, 3600))
+                s.selfClosingSeconds[key] = static_cast<int>(*seconds);
             else
-                Log::Warning("HUD settings: selfClosingSeconds.{} is not a whole number of seconds; ignored", key);
+                Log::Warning("HUD settings: selfClosingSeconds.{} is not a whole number of seconds from 0 to 3600; kept {}",
+                             key, s.selfClosingSeconds.count(key) ? std::to_string(s.selfClosingSeconds[key]) : "the default");
         }
     }
     return s;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/Random.h"
 
 namespace rs {
 namespace {
@@ -38,7 +39,7 @@ void StaticResets::RunAll() {
     for (auto& reset : ResetList()) reset();
 }
 
-Engine::Engine(EngineOptions options) : options_(options), random_(options.seed) {
+Engine::Engine(EngineOptions options) : options_(options), random_(std::make_unique<Random>(options.seed)) {
     if (options_.manualClock) {
         auto manual = std::make_unique<ManualClock>();
         manual_ = manual.get();
@@ -111,7 +112,7 @@ void Engine::StepFrames(int frames, double dt) {
         Log::Error("StepFrames needs the manual clock");
         return;
     }
-    for (int i = 0; i < frames && !quit_; ++i) {
+    for (int i = 0; i < frames && !quit_ && !interrupted(); ++i) {
         manual_->Advance(dt);
         Frame();
     }
@@ -121,7 +122,7 @@ int Engine::AdvanceSeconds(double seconds, double dt) {
     if (!manual_ || dt <= 0.0) return 0;
     const double end = manual_->Now() + seconds - 1e-9;
     int frames = 0;
-    while (manual_->Now() < end && !quit_) {
+    while (manual_->Now() < end && !quit_ && !interrupted()) {
         manual_->Advance(std::min(dt, end + 1e-9 - manual_->Now()));
         Frame();
         ++frames;

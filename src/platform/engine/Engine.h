@@ -8,6 +8,7 @@
 //   5. every LateUpdate, then modules' LateFrame (tweens)
 //   6. end of frame: destructions, then a pending scene switch
 //   7. modules' Render (the window module; nothing when headless)
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <typeindex>
@@ -18,7 +19,6 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
-#include "platform/engine/Random.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Scheduler.h"
@@ -28,6 +28,7 @@
 namespace rs {
 
 class Engine;
+class Random;
 
 // A platform subsystem that takes part in the frame. Each hook is optional.
 class EngineModule {
@@ -63,7 +64,7 @@ public:
     const EngineOptions& options() const { return options_; }
     Time& time() { return time_; }
     Input& input() { return input_; }
-    Random& random() { return random_; }
+    Random& random() { return *random_; }
     SceneManager& scenes() { return *scenes_; }
     Scheduler& scheduler() { return scheduler_; }
     Clock& clock() { return *clock_; }
@@ -91,6 +92,10 @@ public:
     void StepFrames(int frames, double dt = 1.0 / 60.0);
     // Manual clock only: frames of `dt` until `seconds` of real time have passed.
     int AdvanceSeconds(double seconds, double dt = 1.0 / 60.0);
+    // StepFrames and AdvanceSeconds stop early, between frames, once `*flag` is true (a quit
+    // signal during a long protocol command). Null: never.
+    void SetInterrupt(const std::atomic<bool>* flag) { interrupt_ = flag; }
+    bool interrupted() const { return interrupt_ && interrupt_->load(); }
 
     // The application's quit path: OnApplicationQuit everywhere, modules' OnQuit (the store
     // flushes), then quitRequested() turns true. Runs at the end of the current frame.
@@ -171,7 +176,8 @@ private:
     double accumulator_ = 0.0;
     Time time_;
     Input input_;
-    Random random_;
+    // Behind a pointer so touching Random.h rebuilds only its users.
+    std::unique_ptr<Random> random_;
     Scheduler scheduler_;
     std::unique_ptr<SceneManager> scenes_;
     std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
@@ -194,6 +200,7 @@ private:
     bool quitPending_ = false;
     bool quit_ = false;
     bool paused_ = false;
+    const std::atomic<bool>* interrupt_ = nullptr;
 };
 
 // Free helpers in the engine's usual spelling.
