@@ -9,6 +9,8 @@
 
 #include "audio/AudioClipsSource.h"
 #include "audio/clips/GameClips.h"
+#include "controls/MouseSensitivity.h"
+#include "controls/characterController.h"
 #include "economy/UI_Manager.h"
 #include "forecourt/CarFuelTankInteractable.h"
 #include "forecourt/FuelNeedleController.h"
@@ -19,8 +21,6 @@
 #include "forecourt/GasolineTankerFilling.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
-#include "controls/MouseSensitivity.h"
-#include "controls/characterController.h"
 #include "platform/engine/Engine.h"
 #include "platform/interaction/InteractionLabel.h"
 #include "platform/interaction/InteractionManager.h"
@@ -43,6 +43,7 @@
 #include "scenes/CarsTemplates.h"
 #include "scenes/GamePlayProps.h"
 #include "scenes/GamePlaySettings.h"
+#include "scenes/GameScenes.h"
 #include "scenes/HudWidgets.h"
 #include "scenes/StationHud.h"
 #include "scenes/TouchControls.h"
@@ -448,6 +449,8 @@ void BuildSounds() {
     ambience->Play();
 }
 
+}  // namespace
+
 void BuildGamePlay(Scene&) {
     Station s;
     s.settings = GamePlaySettings::Load();
@@ -472,7 +475,3 @@ void BuildGamePlay(Scene&) {
     places.nozzle = s.nozzle->transform().position();
     BuildTutorial(places);
 }
-
-const SceneRegistration kGamePlay("GamePlay", BuildGamePlay);
-
-}  // namespace
