@@ -7,7 +7,9 @@ using CarWashPlaythrough = CarWashTest;
 
 TEST_F(CarWashPlaythrough, BuyOpenTakeTheGunWashCompleteAndGetPaid) {
     ASSERT_FALSE(Manager().CarWashEnvironment->activeSelf());
+    const int before = rs::PlayerPrefs::GetInt("TotalCoins");
     BuyCarWash();
+    EXPECT_LT(rs::PlayerPrefs::GetInt("TotalCoins"), before);
     ASSERT_EQ(OpenShutter(), "");
     EXPECT_TRUE(Manager().IsShutterOpened);
     EXPECT_EQ(Find("CarWashShutter")->GetComponent<CarWashShutterInteractable>()->interactionString, "Close Car Wash Service");

@@ -23,7 +23,7 @@ class CarWashTest : public forecourt_test::ForecourtTest {
 protected:
     void Prefs() override {
         rs::PlayerPrefs::SetInt("ShowTutorial", 1);
-        rs::PlayerPrefs::SetInt("TotalCoins", 2000);
+        rs::PlayerPrefs::SetInt("TotalCoins", 6000);  // the business costs 5000
     }
 
 public:
@@ -32,16 +32,19 @@ public:
     PowerWasherGunActivator& Gun() { return *engine.FindObjectOfType<PowerWasherGunActivator>(true); }
     GamePlayHandler& Handler() { return *GamePlayHandler::Instance; }
     void Click(const std::string& name) {
-        rs::Button& b = ButtonNamed(name);
-        b.Press();
-        b.Release(true);
+        ASSERT_TRUE(ButtonNamed(name).Click()) << name << " could not be clicked";
         Frame();
     }
 
-    // What the computer's purchase does: the key, then the building shows.
+    // On the station computer's car-wash screen: open it, then buy.
     void BuyCarWash() {
-        rs::PlayerPrefs::SetInt("CarWashOpened", 1);
-        Manager().CarWashEnvironment->SetActive(true);
+        StandAt({5.3f, 0.04f, 12.5f});  // behind the mart's counter, at the computer
+        ASSERT_EQ(Interact("Computer"), "");
+        Click("ServicePurchasedOpen");
+        Click("BuyBusinessButton");
+        ASSERT_EQ(rs::PlayerPrefs::GetInt("CarWashOpened"), 1);
+        ASSERT_TRUE(Manager().CarWashEnvironment->activeSelf());
+        Hud().ComputerScreen->SetActive(false);  // the player closes the computer
         Frame();
     }
     void StandAt(glm::vec3 p) {
