@@ -25,6 +25,17 @@ struct Environment {
     float fogEnd = 160.0f;
     float fogMaxAmount = 0.85f;
 
+    // Clouds on the sky dome: their colour and how much of the sky they cover (0 = clear).
+    glm::vec3 cloudColor{1.0f, 1.0f, 1.0f};
+    float cloudCover = 0.5f;
+
+    // The square of ground the sun's shadow map covers (centre, half-width in metres); a
+    // radius of 0 keeps blob shadows only.
+    glm::vec3 shadowCentre{0.0f};
+    float shadowRadius = 0.0f;
+    // How dark a full shadow leaves the sunlit term (0 = black, 1 = no shadow).
+    float shadowStrength = 0.8f;
+
     glm::vec4 blobShadowColor{0.10f, 0.12f, 0.20f, 1.0f};
     // Clear colour for frames without a camera (menus drawn over nothing).
     glm::vec4 clearColor{0.12f, 0.14f, 0.18f, 1.0f};
