@@ -387,11 +387,12 @@ Shader* Renderer::LitVariant(unsigned features) {
 }
 
 void Renderer::SetSettings(const RenderSettings& settings) {
+    const int oldMap = settings_.shadowMapSize;
     settings_ = settings;
     settings_.renderScale = std::isfinite(settings.renderScale) ? std::clamp(settings.renderScale, 0.25f, 1.0f) : 1.0f;
     settings_.msaaSamples = std::clamp(settings.msaaSamples, 0, 16);
     settings_.shadowMapSize = settings.shadowMapSize > 0 ? std::clamp(settings.shadowMapSize, 256, 4096) : 0;
-    shadowValid_ = false;
+    if (settings_.shadowMapSize != oldMap) shadowValid_ = false;
 }
 
 glm::ivec2 Renderer::SceneSize() const {
