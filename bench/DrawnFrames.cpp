@@ -29,7 +29,7 @@
 #include "platform/render/IconGenerator.h"
 #include "platform/prefs/PrefsService.h"
 #include "platform/render/RenderModule.h"
-#include "platform/ui/UiFactory.h"
+#include "platform/ui/UiBuilders.h"
 #include "GamePlayWave.h"
 #include "render_display.h"
 #include "scenes/GameBoot.h"
@@ -142,7 +142,7 @@ struct Hud {
 
 Hud BuildHud() {
     Hud hud;
-    rs::Canvas* canvas = rs::UiFactory::CreateCanvas("BenchHud");
+    rs::Canvas* canvas = rs::ui::CreateCanvas("BenchHud");
     rs::GameObject& root = canvas->gameObject();
     const rs::Icon icons[] = {rs::Icon::Coin, rs::Icon::XpStar, rs::Icon::FuelDrop, rs::Icon::People, rs::Icon::Car};
     std::vector<std::shared_ptr<rs::Texture>> sprites;
@@ -154,23 +154,23 @@ Hud BuildHud() {
         const std::string name = "Widget" + std::to_string(i);
         switch (i % 4) {
             case 0: {
-                rs::Text* t = rs::UiFactory::CreateText(name, root, "Coins: 0", 30, {0, 1}, at, {180, 60});
+                rs::Text* t = rs::ui::CreateLabel(name, &root, {0, 1}, at, {180, 60}, "Coins: 0", 30);
                 t->shadowColor = {0, 0, 0, 0.6f};
                 hud.labels.push_back(t);
                 break;
             }
             case 1: {
-                rs::Image* img = rs::UiFactory::CreatePanel(name, root, {0, 1}, at, {120, 120}, glm::vec4(1));
+                rs::Image* img = rs::ui::CreatePanel(name, &root, {0, 1}, at, {120, 120}, glm::vec4(1));
                 img->sprite = sprites[static_cast<std::size_t>(i) % sprites.size()];
                 img->preserveAspect = true;
                 break;
             }
             case 2:
-                hud.bars.push_back(rs::UiFactory::CreateFillBar(name, root, {0, 1}, at, {170, 34}, {1, 1, 1, 0.18f},
+                hud.bars.push_back(rs::ui::CreateFillBar(name, &root, {0, 1}, at, {170, 34}, {1, 1, 1, 0.18f},
                                                                 Hex(0xFFB020), 0.5f));
                 break;
             default: {
-                rs::Button* b = rs::UiFactory::CreateButton(name, root, "Fill Up", {0, 1}, at, {170, 80}, Hex(0x2ECC71));
+                rs::Button* b = rs::ui::CreateButton(name, &root, {0, 1}, at, {170, 80}, "Fill Up", Hex(0x2ECC71));
                 b->GetComponent<rs::Image>()->cornerRadius = 20;
                 break;
             }

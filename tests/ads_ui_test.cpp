@@ -12,7 +12,7 @@
 #include "platform/automation/ObjectPath.h"
 #include "platform/automation/PlatformCommands.h"
 #include "platform/engine/SceneManager.h"
-#include "platform/ui/UiFactory.h"
+#include "platform/ui/UiBuilders.h"
 #include "platform/ui/UiSystem.h"
 
 namespace {
@@ -235,9 +235,9 @@ TEST_F(AdsUiTest, TwoBannerRequestsShowOneBannerAboveEveryCanvasAcrossSceneLoads
     EXPECT_EQ(ShownBanners(), std::vector<std::string>{"MediumRectangleAd"});
 
     // A game canvas sorted high and covering the screen still lies under the ads.
-    rs::Canvas* hud = rs::UiFactory::CreateCanvas("Hud");
+    rs::Canvas* hud = rs::ui::CreateCanvas("Hud");
     hud->sortingOrder = 5000;
-    rs::UiFactory::CreatePanel("HudCover", hud->gameObject(), {0.5f, 0.5f}, {0, 0}, {4000, 4000}, glm::vec4(1.0f));
+    rs::ui::CreatePanel("HudCover", &hud->gameObject(), {0.5f, 0.5f}, {0, 0}, {4000, 4000}, glm::vec4(1.0f));
     Run(0.05);
     auto* rect = Find("//MediumRectangleAd")->GetComponent<rs::RectTransform>();
     const rs::Rect& r = rect->screenRect();
@@ -266,9 +266,8 @@ TEST_F(AdsUiTest, TheGameUnderAFullScreenAdGetsNoInputAndGetsItBackAfter) {
     StartAds();
     LoadEverything();
     auto* probe = rs::GameObject::Create("Probe")->AddComponent<InputProbe>();
-    rs::Canvas* hud = rs::UiFactory::CreateCanvas("Hud");
-    rs::Button* button = rs::UiFactory::CreateButton("GameButton", hud->gameObject(), "Go", {0.5f, 0.5f}, {0, 0}, {1900, 1060},
-                                                     glm::vec4(1.0f));
+    rs::Canvas* hud = rs::ui::CreateCanvas("Hud");
+    rs::Button* button = rs::ui::CreateButton("GameButton", &hud->gameObject(), {0.5f, 0.5f}, {0, 0}, {1900, 1060}, "Go", glm::vec4(1.0f));
     int presses = 0, clicks = 0, releases = 0;
     button->onPress.push_back([&] { ++presses; });
     button->onRelease.push_back([&] { ++releases; });

@@ -128,13 +128,14 @@ TEST_F(SandboxTest, EveryMovementDeviceWalksThePlayerAtTheWalkingOrRunningSpeed)
          },
          {0, 0, -11.5f}},
         {"finger at half deflection to the right", [this] { HoldStick(0, {0.5f, 0}); }, {3.75f, 0, 0}},
-        {"mouse drags the stick back",
+        {"a free mouse drags the stick back",
          [this] {
+             walker->captureMouse = false;
              Input& in = engine.input();
              const glm::vec2 c = joystick->BaseCenter();
              in.SetMouseButton(0, true);
              in.AddPointerEvent({PointerEvent::Type::Down, -1, c});
-             // The pump writes the motion as look motion too: dragging the stick must not turn the view.
+             // Mouse motion while the cursor is free must not turn the view.
              in.AddMouseDelta({0, -3 * joystick->BaseRadius()});
              in.AddPointerEvent({PointerEvent::Type::Move, -1, c - glm::vec2(0, 3 * joystick->BaseRadius())});
          },
@@ -202,9 +203,10 @@ TEST_F(SandboxTest, DragsTiltTheCameraTwoDegreesAPixelWithinFortyFiveAndTurnTheB
              }
              finger(1)(d);
          }},
-        // The pump writes mouse motion as look motion too; a pressed field reads only the pointer.
-        {"the mouse dragging over the field",
+        // A free mouse (the cursor not captured) drags like a finger, at the same rate.
+        {"a free mouse dragging over the field",
          [this](glm::vec2 d) {
+             walker->captureMouse = false;
              Input& in = engine.input();
              const glm::vec2 at{900, 400};
              in.SetMousePosition(at);

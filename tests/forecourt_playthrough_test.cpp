@@ -44,9 +44,10 @@ protected:
         }
         return done();
     }
-    // Turns by `degrees` of yaw the way a mouse drag does, then walks forward for `seconds`.
+    // Turns left by `degrees` of yaw the way a finger's drag does (2 degrees a pixel), then
+    // walks forward for `seconds`.
     void TurnAndWalk(float degrees, double seconds) {
-        Send({{"cmd", "look"}, {"dx", -degrees / 0.15f}, {"dy", 0.0}});
+        Send({{"cmd", "look"}, {"dx", -degrees / 2.0f}, {"dy", 0.0}});
         Send({{"cmd", "step"}, {"frames", 1}});
         Send({{"cmd", "input"}, {"axis", "Vertical"}, {"value", 1.0}});
         AdvanceBy(seconds);
@@ -68,9 +69,9 @@ TEST_F(PlaythroughTest, FirstFuellingThenAFuelOrderAndItsDelivery) {
     ASSERT_EQ(StoredCoins(), 500);
     ASSERT_FLOAT_EQ(StoredFuel(), 30.0f);
 
-    // Out of the mart's shadow, round the east end of the pump island, to the car's side.
-    TurnAndWalk(-186.07f, 3.15);
-    TurnAndWalk(96.07f, 1.0);
+    // From beside the mart door, past the east end of the pump island, to the car's side.
+    TurnAndWalk(8.755f, 13.803 / 7.5);
+    TurnAndWalk(91.245f, 2.8 / 7.5);
     EXPECT_NEAR(glm::distance(PlayerPosition(), glm::vec3(1.0f, 0.0f, -6.4f)), 0.0f, 0.25f);
 
     // The computer is out of reach from the forecourt.

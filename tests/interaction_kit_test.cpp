@@ -2,6 +2,8 @@
 // putting back, the use control, and the protocol's interact.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "platform/interaction/PickupInteractable.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/ui/PanelStack.h"
 
 namespace {
 
@@ -276,15 +279,61 @@ TEST_F(InteractionKitTest, InteractWithExplainsWhatWentWrong) {
     EXPECT_EQ(near->activations, 0);
 }
 
-TEST_F(InteractionKitTest, PlayerWalksWithTheAxesAndLooksWithTheLookMotion) {
+// The desktop's look: a captured mouse while in play, free whenever something stands over
+// play, captured again when play resumes.
+TEST_F(InteractionKitTest, MouseIsCapturedInPlayAndFreedByPanelsPausesTouchAndDisabling) {
+    engine.BeginBuild();
+    GameObject* hud = engine.CreateObject("Hud");
+    auto* panels = hud->AddComponent<PanelStack>();
+    GameObject* dialog = engine.CreateObject("Dialog", hud);
+    dialog->SetActive(false);
+    panels->Add(*dialog);
+    engine.EndBuild();
+    walker->panels = panels;
+    walker->mouseSensitivity = 0.1f;
+    Input& input = engine.input();
+    auto captured = [&] { return input.cursorLocked && !input.cursorVisible && walker->mouseCaptured(); };
+    auto freed = [&] { return !input.cursorLocked && input.cursorVisible && !walker->mouseCaptured(); };
     Frame();
-    engine.input().SetAxisOverride("Vertical", 1.0f);
-    engine.AdvanceSeconds(1.0);
-    engine.input().ClearAxisOverride("Vertical");
-    EXPECT_NEAR(player->transform().position().z, -walker->walkSpeed, 0.2f);
-    engine.input().AddLook({-100.0f, 0.0f});
+    ASSERT_TRUE(captured());
+
+    // A full turn by relative motion alone, in many small moves: 3600 counts at 0.1 degrees.
+    for (int i = 0; i < 36; ++i) {
+        input.AddMouseDelta({-100.0f, 0.0f});
+        Frame();
+    }
+    EXPECT_NEAR(std::fmod(walker->yaw() + 360.0f, 360.0f), 0.0f, 1e-2f);
+    input.AddMouseDelta({0.0f, 200.0f});
     Frame();
-    EXPECT_NEAR(walker->yaw(), 100.0f * walker->lookDegreesPerPixel, 1e-3f);
+    EXPECT_NEAR(walker->pitch(), 20.0f, 1e-3f);
+
+    struct Case {
+        const char* what;
+        std::function<void()> cover, uncover;
+        bool mouseStaysStill = true;  // moving the mouse would be using it again
+    };
+    const std::vector<Case> cases = {
+        {"a panel", [&] { dialog->SetActive(true); }, [&] { EXPECT_TRUE(panels->CloseTopmost()); }},
+        {"time scale 0", [&] { engine.time().timeScale = 0.0f; }, [&] { engine.time().timeScale = 1.0f; }},
+        {"a touch", [&] { input.TouchDown(0, {100.0f, 100.0f}); }, [&] { input.SetKey("w", true); }, false},
+        {"disabling", [&] { walker->SetEnabled(false); }, [&] { walker->SetEnabled(true); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.cover();
+        Frame();
+        EXPECT_TRUE(freed());
+        if (c.mouseStaysStill) {
+            const float yaw = walker->yaw();
+            input.AddMouseDelta({300.0f, 0.0f});
+            Frame();
+            EXPECT_FLOAT_EQ(walker->yaw(), yaw) << "a free cursor turns nothing";
+        }
+        c.uncover();
+        Frame();
+        EXPECT_TRUE(captured());
+    }
+    input.SetKey("w", false);
 }
 
 }  // namespace

@@ -17,7 +17,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderModule.h"
-#include "platform/ui/UiFactory.h"
+#include "platform/ui/UiBuilders.h"
 #include "platform/ui/UiSystem.h"
 #include "render_display.h"
 
@@ -73,7 +73,7 @@ void BuildScene() {
     gc->renderMode = CanvasRenderMode::WorldSpace;
     gc->faceCamera = true;
     gauge->AddComponent<RectTransform>()->sizeDelta = {220, 44};
-    UiFactory::CreateFillBar("Fuel", *gauge, {0.5f, 0.5f}, {0, 0}, {220, 44}, {0.1f, 0.12f, 0.16f, 0.8f}, Hex(0xFFB020), 0.65f);
+    ui::CreateFillBar("Fuel", gauge, {0.5f, 0.5f}, {0, 0}, {220, 44}, {0.1f, 0.12f, 0.16f, 0.8f}, Hex(0xFFB020), 0.65f);
 
     for (glm::vec3 p : {glm::vec3{-9, 0, -8}, glm::vec3{-12, 0, -4}, glm::vec3{9, 0, -9}}) {
         GameObject* tree = Prop("Trunk", nullptr, MeshData::Cylinder(0.22f, 1.6f, 8), p + glm::vec3(0, 0.8f, 0), Hex(0x8A5A3B), true);
@@ -89,26 +89,26 @@ struct Hud {
 };
 
 Hud BuildHud() {
-    Canvas* canvas = UiFactory::CreateCanvas("HUD");
+    Canvas* canvas = ui::CreateCanvas("HUD");
     GameObject& root = canvas->gameObject();
-    Image* chip = UiFactory::CreatePanel("CoinsPanel", root, {0, 1}, {32, -32}, {360, 96}, {0.08f, 0.10f, 0.16f, 0.72f}, 48);
-    Image* icon = UiFactory::CreatePanel("CoinIcon", chip->gameObject(), {0, 0.5f}, {12, 0}, {76, 76}, glm::vec4(1));
+    Image* chip = ui::CreatePanel("CoinsPanel", &root, {0, 1}, {32, -32}, {360, 96}, {0.08f, 0.10f, 0.16f, 0.72f}, 48);
+    Image* icon = ui::CreatePanel("CoinIcon", &chip->gameObject(), {0, 0.5f}, {12, 0}, {76, 76}, glm::vec4(1));
     icon->sprite = Texture::Create(IconGenerator::Make(Icon::Coin, 128));
-    Text* coins = UiFactory::CreateText("TotalCoins", chip->gameObject(), "1,250", 54, {0, 0.5f}, {104, 0}, {240, 80}, TextAnchor::MiddleLeft);
+    Text* coins = ui::CreateLabel("TotalCoins", &chip->gameObject(), {0, 0.5f}, {104, 0}, {240, 80}, "1,250", 54, TextAnchor::MiddleLeft);
     coins->bold = true;
 
-    Image* fuelPanel = UiFactory::CreatePanel("FuelPanel", root, {1, 1}, {-32, -32}, {520, 96}, {0.08f, 0.10f, 0.16f, 0.72f}, 48);
-    Image* drop = UiFactory::CreatePanel("FuelIcon", fuelPanel->gameObject(), {0, 0.5f}, {16, 0}, {70, 70}, glm::vec4(1));
+    Image* fuelPanel = ui::CreatePanel("FuelPanel", &root, {1, 1}, {-32, -32}, {520, 96}, {0.08f, 0.10f, 0.16f, 0.72f}, 48);
+    Image* drop = ui::CreatePanel("FuelIcon", &fuelPanel->gameObject(), {0, 0.5f}, {16, 0}, {70, 70}, glm::vec4(1));
     drop->sprite = Texture::Create(IconGenerator::Make(Icon::FuelDrop, 128));
-    UiFactory::CreateFillBar("FuelStock", fuelPanel->gameObject(), {0, 0.5f}, {104, 0}, {390, 36}, {1, 1, 1, 0.18f}, Hex(0xFFB020), 0.7f);
+    ui::CreateFillBar("FuelStock", &fuelPanel->gameObject(), {0, 0.5f}, {104, 0}, {390, 36}, {1, 1, 1, 0.18f}, Hex(0xFFB020), 0.7f);
 
-    Slider* slider = UiFactory::CreateSlider("Volume", root, {0.5f, 0}, {-330, 70}, {520, 64}, Hex(0x4FC3F7));
+    Slider* slider = ui::CreateSlider("Volume", &root, {0.5f, 0}, {-330, 70}, {520, 64}, Hex(0x4FC3F7));
     slider->SetValueWithoutNotify(0.4f);
-    Button* fill = UiFactory::CreateButton("OnFillFuelButtonPressed", root, "Fill Up", {1, 0}, {-48, 48}, {360, 140}, Hex(0x2ECC71));
+    Button* fill = ui::CreateButton("OnFillFuelButtonPressed", &root, {1, 0}, {-48, 48}, {360, 140}, "Fill Up", Hex(0x2ECC71));
     fill->GetComponent<Image>()->cornerRadius = 36;
-    Button* locked = UiFactory::CreateButton("AddMoreFuel", root, "Locked", {1, 0}, {-430, 48}, {300, 140}, Hex(0x2ECC71));
+    Button* locked = ui::CreateButton("AddMoreFuel", &root, {1, 0}, {-430, 48}, {300, 140}, "Locked", Hex(0x2ECC71));
     locked->interactable = false;
-    Text* hint = UiFactory::CreateText("Hint", root, "Hold the nozzle to the car, then press Fill Up", 40, {0.5f, 0}, {0, 180}, {1200, 60});
+    Text* hint = ui::CreateLabel("Hint", &root, {0.5f, 0}, {0, 180}, {1200, 60}, "Hold the nozzle to the car, then press Fill Up", 40);
     hint->shadowColor = {0, 0, 0, 0.6f};
     return {fill, coins, slider};
 }
@@ -185,12 +185,12 @@ TEST_F(RenderModuleTest, DemoSceneWithHudDrawsAndCaptures) {
 
 TEST_F(RenderModuleTest, SandboxIsLitAndItsLabelSitsWhereItsAnchorsPutIt) {
     ASSERT_TRUE(engine_->scenes().LoadNow("Sandbox"));
-    Canvas* canvas = UiFactory::CreateCanvas("SampleHud");
+    Canvas* canvas = ui::CreateCanvas("SampleHud");
     canvas->sortingOrder = 100;
     // Anchored to the top right corner, 40 canvas units in from both edges.
-    Image* panel = UiFactory::CreatePanel("LabelPanel", canvas->gameObject(), {1, 1}, {-40, -40}, {480, 110},
+    Image* panel = ui::CreatePanel("LabelPanel", &canvas->gameObject(), {1, 1}, {-40, -40}, {480, 110},
                                           {0.05f, 0.05f, 0.30f, 1.0f}, 0);
-    UiFactory::CreateText("Label", panel->gameObject(), "SANDBOX", 72, {0.5f, 0.5f}, {0, 0}, {460, 100})->bold = true;
+    ui::CreateLabel("Label", &panel->gameObject(), {0.5f, 0.5f}, {0, 0}, {460, 100}, "SANDBOX", 72)->bold = true;
     engine_->StepFrames(5);
     ASSERT_TRUE(Screenshots::Capture("sandbox.png", 1));
     Bitmap shot = Bitmap::LoadFile((dir_ / "screenshots" / "sandbox.png").string());

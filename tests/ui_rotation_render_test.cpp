@@ -9,7 +9,7 @@
 #include "platform/render/Bitmap.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
-#include "platform/ui/UiFactory.h"
+#include "platform/ui/UiBuilders.h"
 #include "platform/ui/UiSystem.h"
 #include "render_display.h"
 
@@ -41,7 +41,7 @@ protected:
         renderer_ = Renderer::Create(window_->Dialect());
         ASSERT_TRUE(renderer_);
         UiSystem::Of(engine_);
-        canvas_ = UiFactory::CreateCanvas("Canvas");
+        canvas_ = ui::CreateCanvas("Canvas");
         canvas_->referenceResolution = glm::vec2(kSize);  // one canvas unit per pixel
         // The dark backdrop is the canvas's own graphic.
         canvas_->gameObject().AddComponent<Image>()->color = {0.05f, 0.05f, 0.08f, 1.0f};
@@ -78,8 +78,8 @@ TEST_F(UiRotationRender, ThinBarTurnsAboutEachPivot) {
         {"holder an eighth turn", 45.0f, 0.0f, {176, 66}},                   // foot (195.4,155.4), up-left
         {"angles past a half turn", 200.0f, 70.0f, {140, 137}},              // 270 in all: foot (113,103), points right
     };
-    GameObject& holder = UiFactory::CreateRect("Holder", canvas_->gameObject(), {0.5f, 0.5f}, {0, 0}, {100, 100})->gameObject();
-    Image* bar = UiFactory::CreatePanel("Bar", holder, {1.0f, 0.5f}, {0, 0}, {6, 40}, kBar);
+    GameObject& holder = *ui::CreateElement("Holder", &canvas_->gameObject(), {0.5f, 0.5f}, {0, 0}, {100, 100});
+    Image* bar = ui::CreatePanel("Bar", &holder, {1.0f, 0.5f}, {0, 0}, {6, 40}, kBar);
     bar->GetComponent<RectTransform>()->pivot = {0.5f, 0.0f};
 
     Bitmap plain = Draw("ui_rotation_plain.png");
@@ -103,7 +103,7 @@ TEST_F(UiRotationRender, ThinBarTurnsAboutEachPivot) {
 }
 
 TEST_F(UiRotationRender, TurnedLabelTurnsItsGlyphs) {
-    Text* label = UiFactory::CreateText("Label", canvas_->gameObject(), "HHHHHHH", 28, {0.5f, 0.5f}, {0, 0}, {200, 40});
+    Text* label = ui::CreateLabel("Label", &canvas_->gameObject(), {0.5f, 0.5f}, {0, 0}, {200, 40}, "HHHHHHH", 28);
     label->color = glm::vec4(1.0f);
     label->wrap = false;
     auto inkBox = [](const Bitmap& b) {

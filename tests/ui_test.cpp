@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine_test_support.h"
-#include "platform/ui/UiFactory.h"
+#include "platform/ui/UiBuilders.h"
 #include "platform/ui/UiSystem.h"
 
 namespace rs::testing {
@@ -15,7 +15,7 @@ protected:
     void SetUp() override {
         UiSystem::Of(engine);
         SetScreen({1920, 1080});
-        canvas = UiFactory::CreateCanvas("Canvas");
+        canvas = ui::CreateCanvas("Canvas");
     }
     void SetScreen(glm::vec2 s) { engine.input().screenSize = s; }
     void Frame() { engine.StepFrames(1); }
@@ -46,16 +46,16 @@ void ExpectRect(const Rect& got, const Rect& want) {
 }
 
 TEST_F(UiTest, AnchorsHoldAcrossScreenShapes) {
-    RectTransform* corner = UiFactory::CreateRect("Corner", Root(), {1, 1}, {-20, -20}, {200, 100});
-    RectTransform* inner = UiFactory::CreateRect("Inner", corner->gameObject(), {0, 0}, {5, 5}, {50, 40});
-    RectTransform* centre = UiFactory::CreateRect("Centre", Root(), {0.5f, 0.5f}, {0, 0}, {300, 200});
-    RectTransform* panel = UiFactory::CreateRect("Panel", Root(), {0, 0}, {0, 0}, {0, 0});
+    RectTransform* corner = ui::CreateElement("Corner", &Root(), {1, 1}, {-20, -20}, {200, 100})->GetComponent<RectTransform>();
+    RectTransform* inner = ui::CreateElement("Inner", &corner->gameObject(), {0, 0}, {5, 5}, {50, 40})->GetComponent<RectTransform>();
+    RectTransform* centre = ui::CreateElement("Centre", &Root(), {0.5f, 0.5f}, {0, 0}, {300, 200})->GetComponent<RectTransform>();
+    RectTransform* panel = ui::CreateElement("Panel", &Root(), {0, 0}, {0, 0}, {0, 0})->GetComponent<RectTransform>();
     panel->anchorMax = {1, 1};
     panel->SetOffsets({10, 10}, {-10, -10});
-    RectTransform* bar = UiFactory::CreateRect("Bar", Root(), {0, 0}, {0, 0}, {0, 80});
+    RectTransform* bar = ui::CreateElement("Bar", &Root(), {0, 0}, {0, 0}, {0, 80})->GetComponent<RectTransform>();
     bar->anchorMax = {1, 0};
     bar->pivot = {0.5f, 0};
-    RectTransform* pulsing = UiFactory::CreateRect("Pulsing", Root(), {0, 0.5f}, {100, 0}, {100, 50});
+    RectTransform* pulsing = ui::CreateElement("Pulsing", &Root(), {0, 0.5f}, {100, 0}, {100, 50})->GetComponent<RectTransform>();
     pulsing->pivot = {0.5f, 0.5f};
     pulsing->transform().localScale = glm::vec3(2.0f);
 
@@ -77,7 +77,7 @@ TEST_F(UiTest, AnchorsHoldAcrossScreenShapes) {
 
 TEST_F(UiTest, MatchWidthKeepsTheWidthInstead) {
     canvas->matchWidthOrHeight = 0.0f;
-    RectTransform* corner = UiFactory::CreateRect("Corner", Root(), {1, 1}, {-20, -20}, {200, 100});
+    RectTransform* corner = ui::CreateElement("Corner", &Root(), {1, 1}, {-20, -20}, {200, 100})->GetComponent<RectTransform>();
     SetScreen({2560, 1080});
     Frame();
     const float s = 2560.0f / 1920.0f;
@@ -85,8 +85,8 @@ TEST_F(UiTest, MatchWidthKeepsTheWidthInstead) {
 }
 
 TEST_F(UiTest, TopmostTargetTakesThePress) {
-    Button* below = UiFactory::CreateButton("Below", Root(), "Below", {0.5f, 0.5f}, {0, 0}, {400, 200}, glm::vec4(1));
-    Button* above = UiFactory::CreateButton("Above", Root(), "Above", {0.5f, 0.5f}, {100, 0}, {400, 200}, glm::vec4(1));
+    Button* below = ui::CreateButton("Below", &Root(), {0.5f, 0.5f}, {0, 0}, {400, 200}, "Below", glm::vec4(1));
+    Button* above = ui::CreateButton("Above", &Root(), {0.5f, 0.5f}, {100, 0}, {400, 200}, "Above", glm::vec4(1));
     Watch(below, "below");
     Watch(above, "above");
     Frame();
@@ -97,10 +97,10 @@ TEST_F(UiTest, TopmostTargetTakesThePress) {
 
     // A canvas sorted higher wins over hierarchy order, and its plain panel absorbs the press.
     journal.clear();
-    Canvas* dialog = UiFactory::CreateCanvas("Dialog");
+    Canvas* dialog = ui::CreateCanvas("Dialog");
     dialog->sortingOrder = 5;
     canvas->sortingOrder = 10;
-    UiFactory::CreatePanel("Backdrop", dialog->gameObject(), {0.5f, 0.5f}, {0, 0}, {1920, 1080}, {0, 0, 0, 0.5f});
+    ui::CreatePanel("Backdrop", &dialog->gameObject(), {0.5f, 0.5f}, {0, 0}, {1920, 1080}, {0, 0, 0, 0.5f});
     Frame();
     Tap({960 + 150, 540});
     EXPECT_EQ(journal, (std::vector<std::string>{"above.press", "above.release", "above.click"}));
@@ -112,7 +112,7 @@ TEST_F(UiTest, TopmostTargetTakesThePress) {
 }
 
 TEST_F(UiTest, NonInteractableButtonIgnoresEverythingAndDims) {
-    Button* b = UiFactory::CreateButton("Buy", Root(), "Buy", {0.5f, 0.5f}, {0, 0}, {400, 200}, glm::vec4(1));
+    Button* b = ui::CreateButton("Buy", &Root(), {0.5f, 0.5f}, {0, 0}, {400, 200}, "Buy", glm::vec4(1));
     Watch(b, "buy");
     b->interactable = false;
     Frame();
@@ -131,7 +131,7 @@ TEST_F(UiTest, NonInteractableButtonIgnoresEverythingAndDims) {
 }
 
 TEST_F(UiTest, PressReleaseClickOrderAndReleaseOutside) {
-    Button* b = UiFactory::CreateButton("Fill", Root(), "Fill", {0.5f, 0.5f}, {0, 0}, {400, 200}, glm::vec4(1));
+    Button* b = ui::CreateButton("Fill", &Root(), {0.5f, 0.5f}, {0, 0}, {400, 200}, "Fill", glm::vec4(1));
     Watch(b, "fill");
     int held = 0;
     b->onHold.push_back([&] { ++held; });
@@ -155,7 +155,7 @@ TEST_F(UiTest, PressReleaseClickOrderAndReleaseOutside) {
 }
 
 TEST_F(UiTest, SliderFollowsTheFinger) {
-    Slider* s = UiFactory::CreateSlider("Volume", Root(), {0.5f, 0.5f}, {0, 0}, {1000, 80}, glm::vec4(1));
+    Slider* s = ui::CreateSlider("Volume", &Root(), {0.5f, 0.5f}, {0, 0}, {1000, 80}, glm::vec4(1));
     s->minValue = 0;
     s->maxValue = 10;
     std::vector<float> changes;
@@ -177,11 +177,11 @@ TEST_F(UiTest, SliderFollowsTheFinger) {
 }
 
 TEST_F(UiTest, ScrollGridScrollsAndDragCancelsThePress) {
-    ScrollGrid* grid = UiFactory::CreateScrollGrid("Shop", Root(), {0.5f, 0.5f}, {0, 0}, {800, 600}, {300, 200});
+    ScrollGrid* grid = ui::CreateScrollGrid("Shop", &Root(), {0.5f, 0.5f}, {0, 0}, {800, 600}, {300, 200});
     grid->columns = 2;
     std::vector<Button*> items;
     for (int i = 0; i < 9; ++i) {
-        items.push_back(UiFactory::CreateButton("Item", grid->content->gameObject(), std::to_string(i), {0, 1}, {0, 0}, {10, 10}, glm::vec4(1)));
+        items.push_back(ui::CreateButton("Item", &grid->content->gameObject(), {0, 1}, {0, 0}, {10, 10}, std::to_string(i), glm::vec4(1)));
         Watch(items.back(), "item" + std::to_string(i));
     }
     Frame();
@@ -219,7 +219,7 @@ TEST_F(UiTest, TurnedButtonIsHitWhereItIsDrawn) {
         {"a quarter turn, doubled about the pivot", -90, 2, {920, 140, 80, 800}, {960, 200}, {1300, 540}},
         {"an eighth turn", 45, 1, {960 - 155.56f, 540 - 155.56f, 311.13f, 311.13f}, {1060, 640}, {1100, 545}},
     };
-    Button* b = UiFactory::CreateButton("Lever", Root(), "Lever", {0.5f, 0.5f}, {0, 0}, {400, 40}, glm::vec4(1));
+    Button* b = ui::CreateButton("Lever", &Root(), {0.5f, 0.5f}, {0, 0}, {400, 40}, "Lever", glm::vec4(1));
     Watch(b, "lever");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -11,11 +11,8 @@ void FixedTouchField::OnPointerUp(const PointerEvent&) { Pressed = false; }
 void FixedTouchField::Update() {
     Input& input = engine().input();
     if (!Pressed) {
-        // Mouse motion, the right stick and the protocol's look drag the view when no finger
-        // does; without them this reads (0, 0). A mouse held down is dragging something else
-        // (the stick, a slider), so its motion is left out.
+        // The protocol's look is a drag without a finger; without it this reads (0, 0).
         TouchDist = input.lookDelta();
-        if (input.GetMouseButton(0)) TouchDist -= input.mouseDelta();
         return;
     }
     // The touch is looked up by its index in the current list, which the pointer id names.

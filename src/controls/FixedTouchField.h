@@ -5,8 +5,8 @@
 
 // A screen area that measures finger drags. The UI routes its pointer down and up here;
 // each frame it turns the pressing pointer's motion into `TouchDist` (pixels since last frame).
-// While nothing presses it, the engine's look motion (mouse, right stick, protocol) is the
-// drag, so whoever reads `TouchDist` turns from any device.
+// While nothing presses it, the control protocol's look is the drag, so tools turn the view
+// as a finger would.
 class FixedTouchField : public Component {
 public:
     glm::vec2 TouchDist{0.0f};

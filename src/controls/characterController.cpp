@@ -4,6 +4,11 @@
 #include <cmath>
 
 void characterController::Start() {
+    if (playerCamera && !cameraTransform) cameraTransform = &playerCamera->transform();
+    minPitch = -std::abs(lookXLimit);
+    maxPitch = std::abs(lookXLimit);
+    rs::FirstPersonPlayer::Start();
+    rotationX = -pitch();
     characterCont = GetComponent<CharacterController>();
     if (!characterCont) {
         Log::Warning("characterController on \"{}\" has no CharacterController beside it; it stays still",
@@ -17,6 +22,8 @@ void characterController::Start() {
 }
 
 void characterController::Update() {
+    ReadOutsideTurns();
+    rotationX = -pitch();
     Input& input = engine().input();
     const float dt = engine().time().deltaTime;
 
@@ -35,14 +42,18 @@ void characterController::Update() {
 
     characterCont->Move(moveDirection * dt);
 
-    if (canMove) {
-        const glm::vec2 drag = fixedTouch->TouchDist;
-        const float limit = std::abs(lookXLimit);
-        rotationX = std::clamp(rotationX - drag.y * lookSpeed, -limit, limit);
-        // Right-handed axes with forward along -Z: looking down and turning right are negative
-        // turns about X and Y.
-        playerCamera->transform().localRotation = glm::angleAxis(glm::radians(-rotationX), glm::vec3(1, 0, 0));
-        transform().SetRotation(transform().rotation() *
-                                glm::angleAxis(glm::radians(-drag.x * lookSpeed), glm::vec3(0, 1, 0)));
+    if (!canMove) return;
+    // Limits may be changed by the scene after the start.
+    minPitch = -std::abs(lookXLimit);
+    maxPitch = std::abs(lookXLimit);
+    if (InPlay()) {
+        const glm::vec2 drag = fixedTouch ? fixedTouch->TouchDist : glm::vec2(0.0f);
+        if (drag != glm::vec2(0.0f)) {
+            rotationX = std::clamp(rotationX - drag.y * lookSpeed, minPitch, maxPitch);
+            // Positive tilt looks down; the kit's pitch looks up. Turning right is a negative yaw.
+            SetView(yaw() - drag.x * lookSpeed, -rotationX);
+        }
     }
+    rs::FirstPersonPlayer::Update();
+    rotationX = -pitch();
 }

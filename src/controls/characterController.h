@@ -4,12 +4,15 @@
 #include "controls/FixedTouchField.h"
 #include "core/Game.h"
 #include "platform/input/FixedJoystick.h"
+#include "platform/interaction/FirstPersonPlayer.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/render/Camera.h"
 
-// The touch walker: the on-screen joystick walks the body along its own axes, dragging over the
-// touch field turns the body and tilts the head camera, "Jump" jumps from the ground.
-class characterController : public Component {
+// The touch walker, on the interaction kit's first-person player: the on-screen joystick walks
+// the body along its own axes, dragging over the touch field turns the body and tilts the head
+// camera, "Jump" jumps from the ground. On the desktop the kit's captured mouse and the right
+// stick turn the same view.
+class characterController : public rs::FirstPersonPlayer {
 public:
     float walkingSpeed = 7.5f;
     float runningSpeed = 11.5f;

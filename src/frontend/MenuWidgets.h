@@ -1,7 +1,9 @@
 #pragma once
 // The pieces the title, menu and loading screens are made of, in one look: a warm sunset
 // palette, rounded navy cards, big bevelled buttons with a focus glow, a loading bar.
-// Sizes are canvas units of a 1920 x 1080 screen; positions are y up from the anchor.
+// Sizes are canvas units of a 1920 x 1080 screen; positions are y up from the anchor. Built on
+// the platform's UI builders (rs::ui), in their argument order; most of these leave their
+// placement to ui::Place.
 #include <functional>
 #include <string>
 
@@ -12,8 +14,6 @@
 namespace rs {
 class Button;
 class FillImage;
-class Image;
-class RectTransform;
 class Text;
 }  // namespace rs
 
@@ -34,36 +34,29 @@ public:
         static constexpr glm::vec4 Shadow{0.0f, 0.0f, 0.0f, 0.55f};
     };
 
-    // A screen canvas at the reference resolution.
-    static GameObject* Canvas(const std::string& name, int sortingOrder = 0);
-    // Places `object` at `position` from `anchor` (0..1 of the parent), `size` big.
-    static rs::RectTransform& Place(GameObject& object, glm::vec2 anchor, glm::vec2 size, glm::vec2 position = {0, 0},
-                                    glm::vec2 pivot = {0.5f, 0.5f});
-    static rs::RectTransform& Stretch(GameObject& object);
-
-    static rs::Image& Box(const std::string& name, GameObject& parent, glm::vec4 colour, float corner = 0.0f);
     // A full-screen veil that darkens what is behind and catches every press meant for it.
-    static GameObject& Veil(GameObject& parent, float alpha = 0.62f);
+    static GameObject* Veil(GameObject* parent, float alpha = 0.62f);
     // A rounded card with an orange rim, its title on top.
-    static GameObject& Card(const std::string& name, GameObject& parent, glm::vec2 size, const std::string& title);
-    static rs::Text& Label(const std::string& name, GameObject& parent, const std::string& text, float size,
+    static GameObject* Card(const std::string& name, GameObject* parent, glm::vec2 size, const std::string& title);
+    // A centred label covering its parent; `Place` it to size it.
+    static rs::Text* Label(const std::string& name, GameObject* parent, const std::string& text, float fontSize,
                            glm::vec4 colour = Palette::Cream, bool bold = false);
     // A big button named after the operation it calls, with a bevel, a focus glow ("Focus")
     // and its caption ("Label").
-    static rs::Button& BigButton(const std::string& name, GameObject& parent, const std::string& caption,
+    static rs::Button* BigButton(const std::string& name, GameObject* parent, const std::string& caption,
                                  glm::vec4 colour, float fontSize, std::function<void()> onClick);
     // The focus ring ("Focus") of a button, hidden until the keyboard or gamepad picks it;
     // made as the button's first child so its face covers all but the rim.
-    static GameObject& FocusRing(GameObject& button, float corner);
+    static GameObject* FocusRing(GameObject& button, float corner);
     // One half of an on/off switch: a button whose lamp (named `lamp`, lit in `lampColour`)
     // says which half is chosen. The scene's layout decides which lamp starts lit.
-    static rs::Button& SwitchHalf(const std::string& name, GameObject& parent, const std::string& caption,
+    static rs::Button* SwitchHalf(const std::string& name, GameObject* parent, const std::string& caption,
                                   const std::string& lamp, glm::vec4 lampColour, bool lit, std::function<void()> onClick);
     // The bar of a loading screen; the fill carries the name the handler's field expects.
-    static rs::FillImage& LoadingBar(GameObject& parent, glm::vec2 size, glm::vec2 position);
+    static rs::FillImage* LoadingBar(GameObject* parent, glm::vec2 position, glm::vec2 size);
     // A band along the bottom (or top) edge that fades `colour` out over `height`.
-    static GameObject& Fade(const std::string& name, GameObject& parent, glm::vec4 colour, float height, bool fromBottom);
+    static GameObject* Fade(const std::string& name, GameObject* parent, glm::vec4 colour, float height, bool fromBottom);
     // The title lettering: "ROADSIDE" with a drop shadow, a rule and the tagline under it;
     // 1.6 times `size` tall.
-    static GameObject& Title(GameObject& parent, const std::string& title, const std::string& tagline, float size);
+    static GameObject* Title(GameObject* parent, const std::string& title, const std::string& tagline, float size);
 };

@@ -18,7 +18,8 @@
 #include "forecourt/GasolineTankerFilling.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/interaction/FirstPersonPlayer.h"
+#include "controls/MouseSensitivity.h"
+#include "controls/characterController.h"
 #include "scenes/TouchControls.h"
 #include "platform/interaction/InteractionLabel.h"
 #include "platform/interaction/InteractionManager.h"
@@ -34,21 +35,21 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/FillImage.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/PanelStack.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "scenes/CarsTemplates.h"
 #include "scenes/GamePlayProps.h"
 #include "scenes/GamePlaySettings.h"
-#include "scenes/GamePlayUi.h"
+#include "scenes/HudWidgets.h"
 #include "scenes/StationHud.h"
 #include "scenes/Tutorial.h"
 #include "tutorial/ComputerScreenInteractable.h"
 
 namespace {
 
-using P = GamePlayProps;
-using U = GamePlayUi;
+using Props = GamePlayProps;
 
 const glm::vec3 kConcrete{0.62f, 0.62f, 0.60f};
 const glm::vec3 kAsphalt{0.18f, 0.18f, 0.20f};
@@ -63,6 +64,7 @@ const float kSlabTop = 0.02f;
 struct Station {
     GamePlaySettings settings;
     UI_Manager* hud = nullptr;
+    rs::PanelStack* panels = nullptr;
     GasFillingController* forecourt = nullptr;
     InteractionManager* zell = nullptr;
     GameObject* player = nullptr;
@@ -80,45 +82,45 @@ rs::WaypointPath* Path(const std::string& name, const std::vector<glm::vec3>& po
 }
 
 void BuildGround() {
-    GameObject* sun = P::Place("Sun", nullptr, {0.0f, 30.0f, 0.0f}, {-50.0f, 35.0f, 0.0f});
+    GameObject* sun = Props::Place("Sun", nullptr, {0.0f, 30.0f, 0.0f}, {-50.0f, 35.0f, 0.0f});
     sun->AddComponent<rs::Light>();
     GameObject* env = GameObject::Create("Environment");
-    P::Block("Ground", env, {0.0f, -0.05f, 0.0f}, {160.0f, 0.1f, 160.0f}, kGrass);
-    P::Block("Road", env, {0.0f, 0.005f, -20.0f}, {160.0f, 0.01f, 9.0f}, kAsphalt, false);
+    Props::Block("Ground", env, {0.0f, -0.05f, 0.0f}, {160.0f, 0.1f, 160.0f}, kGrass);
+    Props::Block("Road", env, {0.0f, 0.005f, -20.0f}, {160.0f, 0.01f, 9.0f}, kAsphalt, false);
     for (float x = -76.0f; x <= 76.0f; x += 6.0f)
-        P::Block("RoadMark", env, {x, 0.012f, -20.0f}, {3.0f, 0.01f, 0.2f}, kWhite3, false);
-    P::Block("ForecourtSlab", env, {0.0f, 0.01f, -5.0f}, {40.0f, 0.02f, 22.0f}, kConcrete, false);
-    P::Block("MartApron", env, {0.0f, 0.012f, 8.0f}, {18.0f, 0.02f, 6.0f}, kConcrete * 0.9f, false);
+        Props::Block("RoadMark", env, {x, 0.012f, -20.0f}, {3.0f, 0.01f, 0.2f}, kWhite3, false);
+    Props::Block("ForecourtSlab", env, {0.0f, 0.01f, -5.0f}, {40.0f, 0.02f, 22.0f}, kConcrete, false);
+    Props::Block("MartApron", env, {0.0f, 0.012f, 8.0f}, {18.0f, 0.02f, 6.0f}, kConcrete * 0.9f, false);
 }
 
 void BuildCanopy() {
     GameObject* canopy = GameObject::Create("Canopy");
-    P::Block("Roof", canopy, {0.0f, 5.2f, -6.5f}, {14.0f, 0.5f, 9.0f}, kWhite3, false);
-    P::Block("Fascia", canopy, {0.0f, 5.2f, -11.05f}, {14.0f, 0.7f, 0.1f}, kBrand, false);
-    P::Block("Fascia", canopy, {0.0f, 5.2f, -1.95f}, {14.0f, 0.7f, 0.1f}, kBrand, false);
+    Props::Block("Roof", canopy, {0.0f, 5.2f, -6.5f}, {14.0f, 0.5f, 9.0f}, kWhite3, false);
+    Props::Block("Fascia", canopy, {0.0f, 5.2f, -11.05f}, {14.0f, 0.7f, 0.1f}, kBrand, false);
+    Props::Block("Fascia", canopy, {0.0f, 5.2f, -1.95f}, {14.0f, 0.7f, 0.1f}, kBrand, false);
     for (float x : {-6.0f, 6.0f})
-        for (float z : {-10.0f, -3.0f}) P::Block("Pillar", canopy, {x, 2.5f, z}, {0.4f, 5.0f, 0.4f}, kSteel);
-    P::Shape("CanopyLight", canopy, rs::MeshData::Box({10.0f, 0.05f, 0.6f}), P::Paint({1.0f, 1.0f, 0.9f}, 1.0f),
+        for (float z : {-10.0f, -3.0f}) Props::Block("Pillar", canopy, {x, 2.5f, z}, {0.4f, 5.0f, 0.4f}, kSteel);
+    Props::Shape("CanopyLight", canopy, rs::MeshData::Box({10.0f, 0.05f, 0.6f}), Props::Paint({1.0f, 1.0f, 0.9f}, 1.0f),
              {0.0f, 4.93f, -6.5f});
 }
 
 // The pump island with its nozzle, rest place, pipe model and put-back spot.
 void BuildPump(Station& s) {
     GameObject* pump = GameObject::Create("Pump");
-    P::Block("Island", pump, {0.0f, 0.15f, -5.0f}, {6.0f, 0.3f, 1.5f}, {0.8f, 0.78f, 0.2f});
-    GameObject* body = P::Block("PumpBody", pump, {0.0f, 1.3f, -5.0f}, {1.2f, 2.0f, 0.7f}, kBrand);
-    P::Shape("PumpScreen", body, rs::MeshData::Box({0.6f, 0.4f, 0.02f}), P::Paint({0.2f, 0.8f, 0.5f}, 0.6f),
+    Props::Block("Island", pump, {0.0f, 0.15f, -5.0f}, {6.0f, 0.3f, 1.5f}, {0.8f, 0.78f, 0.2f});
+    GameObject* body = Props::Block("PumpBody", pump, {0.0f, 1.3f, -5.0f}, {1.2f, 2.0f, 0.7f}, kBrand);
+    Props::Shape("PumpScreen", body, rs::MeshData::Box({0.6f, 0.4f, 0.02f}), Props::Paint({0.2f, 0.8f, 0.5f}, 0.6f),
              {0.0f, 0.55f, -0.36f});
-    P::Shape("PumpTop", pump, rs::MeshData::Box({1.3f, 0.25f, 0.8f}), P::Paint(kWhite3), {0.0f, 2.42f, -5.0f});
+    Props::Shape("PumpTop", pump, rs::MeshData::Box({1.3f, 0.25f, 0.8f}), Props::Paint(kWhite3), {0.0f, 2.42f, -5.0f});
 
     const glm::vec3 rest{0.45f, 1.25f, -5.48f};
-    GameObject* restPlace = P::Place("GasNozzlePositionInital", pump, rest, {0.0f, 0.0f, 0.0f});
-    GameObject* pipe = P::Shape("GasNozzlePipe", pump, rs::MeshData::Cylinder(0.04f, 1.0f, 10), P::Paint({0.1f, 0.1f, 0.1f}),
+    GameObject* restPlace = Props::Place("GasNozzlePositionInital", pump, rest, {0.0f, 0.0f, 0.0f});
+    GameObject* pipe = Props::Shape("GasNozzlePipe", pump, rs::MeshData::Cylinder(0.04f, 1.0f, 10), Props::Paint({0.1f, 0.1f, 0.1f}),
                                 {0.45f, 0.75f, -5.42f});
 
     // The put-back spot sits on the holster; it shows while the nozzle is in the hand.
-    GameObject* putBack = P::Shape("GasNozzlePutBack", nullptr, rs::MeshData::Box({0.3f, 0.35f, 0.12f}),
-                                   P::Paint({0.2f, 0.9f, 0.3f}, 0.7f), rest);
+    GameObject* putBack = Props::Shape("GasNozzlePutBack", nullptr, rs::MeshData::Box({0.3f, 0.35f, 0.12f}),
+                                   Props::Paint({0.2f, 0.9f, 0.3f}, 0.7f), rest);
     auto* putBackBox = putBack->AddComponent<rs::BoxCollider>();
     putBackBox->size = {0.45f, 0.5f, 0.3f};
     putBackBox->isTrigger = true;
@@ -128,9 +130,9 @@ void BuildPump(Station& s) {
     putBack->SetActive(false);
 
     // The nozzle itself, resting on its holster.
-    GameObject* nozzle = P::Place("GasNozzle", nullptr, rest);
-    P::Shape("Grip", nozzle, rs::MeshData::Box({0.1f, 0.22f, 0.12f}), P::Paint({0.1f, 0.1f, 0.12f}), {0.0f, -0.05f, 0.0f});
-    P::Shape("Spout", nozzle, rs::MeshData::Cylinder(0.025f, 0.28f, 8), P::Paint(kSteel), {0.0f, 0.08f, -0.12f},
+    GameObject* nozzle = Props::Place("GasNozzle", nullptr, rest);
+    Props::Shape("Grip", nozzle, rs::MeshData::Box({0.1f, 0.22f, 0.12f}), Props::Paint({0.1f, 0.1f, 0.12f}), {0.0f, -0.05f, 0.0f});
+    Props::Shape("Spout", nozzle, rs::MeshData::Cylinder(0.025f, 0.28f, 8), Props::Paint(kSteel), {0.0f, 0.08f, -0.12f},
              {-70.0f, 0.0f, 0.0f});
     auto* nozzleBox = nozzle->AddComponent<rs::BoxCollider>();
     nozzleBox->size = {0.25f, 0.35f, 0.3f};
@@ -149,9 +151,9 @@ void BuildPump(Station& s) {
     pickup->holdOffset = {0.28f, -0.32f, -0.7f};
 
     // The second nozzle model that rides into the car's tank while filling.
-    GameObject* dummy = P::Place("GasNozzleDummy", nullptr, rest);
-    P::Shape("Grip", dummy, rs::MeshData::Box({0.1f, 0.22f, 0.12f}), P::Paint({0.1f, 0.1f, 0.12f}), {0.0f, -0.05f, 0.0f});
-    P::Shape("Spout", dummy, rs::MeshData::Cylinder(0.025f, 0.28f, 8), P::Paint(kSteel), {0.0f, 0.08f, -0.12f},
+    GameObject* dummy = Props::Place("GasNozzleDummy", nullptr, rest);
+    Props::Shape("Grip", dummy, rs::MeshData::Box({0.1f, 0.22f, 0.12f}), Props::Paint({0.1f, 0.1f, 0.12f}), {0.0f, -0.05f, 0.0f});
+    Props::Shape("Spout", dummy, rs::MeshData::Cylinder(0.025f, 0.28f, 8), Props::Paint(kSteel), {0.0f, 0.08f, -0.12f},
              {-70.0f, 0.0f, 0.0f});
     dummy->SetActive(false);
 
@@ -170,7 +172,7 @@ void BuildRoads(Station& s) {
     for (int i = 0; i < 3; ++i) {
         const std::string name = i == 0 ? "CarsSpawnPosition" : "CarsSpawnPosition (" + std::to_string(i) + ")";
         // Facing west (-x), one behind the other on the eastbound end of the road.
-        GameObject* place = P::Place(name, spawns, {46.0f + 7.0f * static_cast<float>(i), 0.0f, -19.0f}, {0.0f, 90.0f, 0.0f});
+        GameObject* place = Props::Place(name, spawns, {46.0f + 7.0f * static_cast<float>(i), 0.0f, -19.0f}, {0.0f, 90.0f, 0.0f});
         f.CarsSpawnPosition.emplace_back(&place->transform());
     }
     f.carEnterPath = Path("carEnterPath", {{40.0f, 0.0f, -19.0f}, {24.0f, 0.0f, -19.0f}, {16.0f, 0.0f, -8.0f}, {0.0f, 0.0f, -8.0f}});
@@ -195,7 +197,7 @@ void BuildForecourt(Station& s) {
     tank->SetActive(false);
     f->FuelTankForCars_Interactable = tank;
 
-    GameObject* fillingCamera = P::Place("GasNozzleCamera", nullptr, {2.5f, 2.2f, -5.5f});
+    GameObject* fillingCamera = Props::Place("GasNozzleCamera", nullptr, {2.5f, 2.2f, -5.5f});
     fillingCamera->AddComponent<rs::Camera>()->depth = 5.0f;
     fillingCamera->SetActive(false);
     f->GasNozzleCamera = fillingCamera;
@@ -203,23 +205,26 @@ void BuildForecourt(Station& s) {
     f->Zell_interaction = s.hud->ZELL_UI;
 }
 
+// The player starts in front of the mart, beside its door, facing the forecourt: the pump
+// ahead on the left, the road where the cars come in on the right.
 void BuildPlayer(Station& s) {
-    GameObject* player = P::Place("Player", nullptr, {3.0f, 0.0f, 3.0f}, {0.0f, 180.0f, 0.0f});
+    GameObject* player = Props::Place("Player", nullptr, {3.5f, 0.0f, 7.4f}, {0.0f, -10.0f, 0.0f});
     auto* body = player->AddComponent<rs::CharacterController>();
     body->radius = 0.35f;
     body->height = 1.8f;
     body->center = {0.0f, 0.9f, 0.0f};
-    GameObject* camera = P::Place("ZELL_Camera", player, {0.0f, 1.6f, 0.0f});
-    camera->AddComponent<rs::Camera>()->depth = 1.0f;
-    auto* walker = player->AddComponent<rs::FirstPersonPlayer>();
+    GameObject* camera = Props::Place("ZELL_Camera", player, {0.0f, 1.6f, 0.0f}, {-6.0f, 0.0f, 0.0f});
+    auto* walker = player->AddComponent<characterController>();
+    walker->playerCamera = camera->AddComponent<rs::Camera>();
+    walker->playerCamera->depth = 1.0f;
     walker->cameraTransform = &camera->transform();
-    walker->controller = body;
+    walker->panels = s.panels;
+    walker->mouseSensitivity = MouseSensitivity::Read();
     // Phones walk with the on-screen stick and look by dragging; keys, pads and the protocol
     // move the same stick and feed the same field.
     const TouchControls touch = BuildTouchControls(*s.hud->PlayerControls);
-    walker->joystick = touch.joystick;
-    Ref<FixedTouchField> field = touch.touch;
-    walker->lookSource = [field] { return field ? field->TouchDist : glm::vec2(0.0f); };
+    walker->fixedJoystick = touch.joystick;
+    walker->fixedTouch = touch.touch;
     auto* zell = player->AddComponent<rs::InteractionManager>();
     zell->cameraTransform = &camera->transform();
     zell->reach = s.settings.interactionReach;
@@ -231,12 +236,12 @@ void BuildPlayer(Station& s) {
 // Reticle, label and the on-screen use button, inside the HUD's interaction container.
 void BuildInteractionUi(Station& s) {
     GameObject* zellUi = s.hud->ZELL_UI.get();
-    U::Panel("Reticle", zellUi, {0.5f, 0.5f}, {0.0f, 0.0f}, {14.0f, 14.0f}, {1.0f, 1.0f, 1.0f, 0.9f}, 7.0f)->raycastTarget = false;
-    rs::Text* label = U::Label("InteractionLabel", zellUi, {0.5f, 0.5f}, {0.0f, -50.0f}, {900.0f, 60.0f}, "", 34.0f);
+    ui::CreatePanel("Reticle", zellUi, {0.5f, 0.5f}, {0.0f, 0.0f}, {14.0f, 14.0f}, {1.0f, 1.0f, 1.0f, 0.9f}, 7.0f)->raycastTarget = false;
+    rs::Text* label = HudWidgets::Label("InteractionLabel", zellUi, {0.5f, 0.5f}, {0.0f, -50.0f}, {900.0f, 60.0f}, "", 34.0f);
     auto* shower = zellUi->AddComponent<rs::InteractionLabel>();
     shower->manager = s.zell;
     shower->label = label;
-    U::Button("PressUse", zellUi, {1.0f, 0.0f}, {-200.0f, 200.0f}, {220.0f, 220.0f}, s.settings.Text("Use"), U::kButton)
+    HudWidgets::Button("PressUse", zellUi, {1.0f, 0.0f}, {-200.0f, 200.0f}, {220.0f, 220.0f}, s.settings.Text("Use"), HudWidgets::kButton)
         ->onClick.push_back([zell = Ref<rs::InteractionManager>(s.zell)] { zell->PressUse(); });
 }
 
@@ -244,35 +249,35 @@ void BuildInteractionUi(Station& s) {
 void BuildFillPanel(Station& s) {
     GameObject* panel = s.hud->CarFuelManagerPanel.get();
     GasFillingController& f = *s.forecourt;
-    GameObject* gauge = U::Element("FuelGauge", panel, {0.5f, 0.0f}, {0.0f, 300.0f}, {420.0f, 420.0f});
+    GameObject* gauge = ui::CreateElement("FuelGauge", panel, {0.5f, 0.0f}, {0.0f, 300.0f}, {420.0f, 420.0f});
     auto* dial = gauge->AddComponent<rs::Image>();
     dial->color = {0.1f, 0.12f, 0.16f, 0.92f};
     dial->cornerRadius = 210.0f;
     // The dark dial shows as a rim around a lighter face.
-    U::Panel("Face", gauge, {0.5f, 0.5f}, {0.0f, 0.0f}, {396.0f, 396.0f}, {0.17f, 0.2f, 0.26f, 1.0f}, 198.0f)->raycastTarget = false;
+    ui::CreatePanel("Face", gauge, {0.5f, 0.5f}, {0.0f, 0.0f}, {396.0f, 396.0f}, {0.17f, 0.2f, 0.26f, 1.0f}, 198.0f)->raycastTarget = false;
     const auto angle = [](int litres) { return GasFillingController::NeedleAngle(static_cast<float>(litres)); };
     for (int litres = 5; litres < 80; litres += 10) {
-        GameObject* minor = U::Element("MinorTick", gauge, {0.5f, 0.5f}, {0.0f, 0.0f}, {4.0f, 4.0f});
+        GameObject* minor = ui::CreateElement("MinorTick", gauge, {0.5f, 0.5f}, {0.0f, 0.0f}, {4.0f, 4.0f});
         minor->transform().localRotation = Transform::Euler({0.0f, 0.0f, angle(litres)});
-        U::Panel("Mark", minor, {0.5f, 0.5f}, {0.0f, 150.0f}, {3.0f, 12.0f}, {0.75f, 0.78f, 0.82f, 1.0f}, 1.5f)->raycastTarget = false;
+        ui::CreatePanel("Mark", minor, {0.5f, 0.5f}, {0.0f, 150.0f}, {3.0f, 12.0f}, {0.75f, 0.78f, 0.82f, 1.0f}, 1.5f)->raycastTarget = false;
     }
     for (int litres = 0; litres <= 80; litres += 10) {
-        GameObject* tick = U::Element("Tick", gauge, {0.5f, 0.5f}, {0.0f, 0.0f}, {4.0f, 4.0f});
+        GameObject* tick = ui::CreateElement("Tick", gauge, {0.5f, 0.5f}, {0.0f, 0.0f}, {4.0f, 4.0f});
         tick->transform().localRotation = Transform::Euler({0.0f, 0.0f, angle(litres)});
-        U::Panel("Mark", tick, {0.5f, 0.5f}, {0.0f, 146.0f}, {5.0f, 22.0f}, {1.0f, 1.0f, 1.0f, 1.0f}, 2.5f)->raycastTarget = false;
-        rs::Text* number = U::Label("Litres", tick, {0.5f, 0.5f}, {0.0f, 176.0f}, {80.0f, 40.0f}, std::to_string(litres), 24.0f);
+        ui::CreatePanel("Mark", tick, {0.5f, 0.5f}, {0.0f, 146.0f}, {5.0f, 22.0f}, {1.0f, 1.0f, 1.0f, 1.0f}, 2.5f)->raycastTarget = false;
+        rs::Text* number = HudWidgets::Label("Litres", tick, {0.5f, 0.5f}, {0.0f, 176.0f}, {80.0f, 40.0f}, std::to_string(litres), 24.0f);
         number->bold = true;
         // Turned back so the numbers read upright around the arc.
         number->transform().localRotation = Transform::Euler({0.0f, 0.0f, -angle(litres)});
     }
-    rs::Text* unit = U::Label("Unit", gauge, {0.5f, 0.5f}, {0.0f, -80.0f}, {160.0f, 40.0f}, "LITRES", 22.0f);
+    rs::Text* unit = HudWidgets::Label("Unit", gauge, {0.5f, 0.5f}, {0.0f, -80.0f}, {160.0f, 40.0f}, "LITRES", 22.0f);
     unit->color = {0.75f, 0.78f, 0.82f, 1.0f};
     auto needle = [&](const std::string& name, glm::vec4 colour, float length, float width) {
-        GameObject* pivot = U::Element(name, gauge, {0.5f, 0.5f}, {0.0f, 0.0f}, {10.0f, 10.0f});
+        GameObject* pivot = ui::CreateElement(name, gauge, {0.5f, 0.5f}, {0.0f, 0.0f}, {10.0f, 10.0f});
         pivot->AddComponent<FuelNeedleController>();
         pivot->transform().localRotation = Transform::Euler({0.0f, 0.0f, 94.0f});
         // Starts a little behind the hub, like a real needle's tail.
-        auto* bar = U::Element("Needle", pivot, {0.5f, 0.5f}, {0.0f, length * 0.5f - 14.0f}, {width, length})->AddComponent<rs::Image>();
+        auto* bar = ui::CreateElement("Needle", pivot, {0.5f, 0.5f}, {0.0f, length * 0.5f - 14.0f}, {width, length})->AddComponent<rs::Image>();
         bar->color = colour;
         bar->cornerRadius = width * 0.5f;
         bar->raycastTarget = false;
@@ -281,10 +286,10 @@ void BuildFillPanel(Station& s) {
     // The demand needle (orange-red, long) marks the target; the filling needle (white) chases it.
     f.FuelDemandNeedle = needle("FuelDemandNeedle", {1.0f, 0.35f, 0.15f, 1.0f}, 158.0f, 10.0f);
     f.FuelFillingNeedle = needle("FuelFillingNeedle", {1.0f, 1.0f, 1.0f, 1.0f}, 132.0f, 8.0f);
-    U::Panel("NeedleHub", gauge, {0.5f, 0.5f}, {0.0f, 0.0f}, {34.0f, 34.0f}, {0.08f, 0.09f, 0.12f, 1.0f}, 17.0f)->raycastTarget = false;
+    ui::CreatePanel("NeedleHub", gauge, {0.5f, 0.5f}, {0.0f, 0.0f}, {34.0f, 34.0f}, {0.08f, 0.09f, 0.12f, 1.0f}, 17.0f)->raycastTarget = false;
 
-    rs::Button* fill = U::Button("OnFillFuelButtonPressed", panel, {1.0f, 0.0f}, {-260.0f, 260.0f}, {320.0f, 320.0f},
-                                 s.settings.Text("FillButton"), U::kGold);
+    rs::Button* fill = HudWidgets::Button("OnFillFuelButtonPressed", panel, {1.0f, 0.0f}, {-260.0f, 260.0f}, {320.0f, 320.0f},
+                                 s.settings.Text("FillButton"), HudWidgets::kGold);
     fill->onPress.push_back([g = Ref<GasFillingController>(&f)] { g->OnFillFuelButtonPressed(); });
     fill->onRelease.push_back([g = Ref<GasFillingController>(&f)] { g->OnFillFuelButtonReleased(); });
 }
@@ -297,20 +302,20 @@ void BuildFuelPanel(Station& s) {
         return;
     }
     // Opaque and below the computer's title, so the main screen's buttons do not show through.
-    U::Panel("FuelPanel", menu, {0.5f, 0.5f}, {0.0f, -40.0f}, {1300.0f, 820.0f}, {0.08f, 0.10f, 0.14f, 1.0f}, 24.0f);
+    ui::CreatePanel("FuelPanel", menu, {0.5f, 0.5f}, {0.0f, -40.0f}, {1300.0f, 820.0f}, {0.08f, 0.10f, 0.14f, 1.0f}, 24.0f);
     GameObject* card = menu->FindChild("FuelPanel");
-    U::Label("Title", card, {0.5f, 1.0f}, {0.0f, -60.0f}, {800.0f, 70.0f}, s.settings.Text("FuelPanelTitle"), 48.0f)->bold = true;
+    HudWidgets::Label("Title", card, {0.5f, 1.0f}, {0.0f, -60.0f}, {800.0f, 70.0f}, s.settings.Text("FuelPanelTitle"), 48.0f)->bold = true;
 
     auto* panel = menu->AddComponent<FuelSupplyController>();
     panel->TotalCapacity = s.settings.TotalCapacity;
-    rs::FillImage* gauge = U::Bar("FuelFillAmount", card, {0.5f, 1.0f}, {0.0f, -170.0f}, {900.0f, 60.0f}, {0.95f, 0.75f, 0.15f, 1.0f});
+    rs::FillImage* gauge = HudWidgets::Bar("FuelFillAmount", card, {0.5f, 1.0f}, {0.0f, -170.0f}, {900.0f, 60.0f}, {0.95f, 0.75f, 0.15f, 1.0f});
     panel->FuelFillAmount = gauge;
-    panel->FuelAvailableText = U::Label("FuelAvailableText", card, {0.5f, 1.0f}, {0.0f, -250.0f}, {600.0f, 60.0f}, "", 38.0f);
+    panel->FuelAvailableText = HudWidgets::Label("FuelAvailableText", card, {0.5f, 1.0f}, {0.0f, -250.0f}, {600.0f, 60.0f}, "", 38.0f);
 
-    U::Button("Minus", card, {0.5f, 0.5f}, {-300.0f, 40.0f}, {120.0f, 120.0f}, "-", U::kButton)
+    HudWidgets::Button("Minus", card, {0.5f, 0.5f}, {-300.0f, 40.0f}, {120.0f, 120.0f}, "-", HudWidgets::kButton)
         ->onClick.push_back([p = Ref<FuelSupplyController>(panel)] { p->Minus(); });
-    panel->AddFuelText = U::Label("AddFuelText", card, {0.5f, 0.5f}, {0.0f, 40.0f}, {360.0f, 100.0f}, "100 L", 56.0f);
-    U::Button("AddMoreFuel", card, {0.5f, 0.5f}, {300.0f, 40.0f}, {120.0f, 120.0f}, "+", U::kButton)
+    panel->AddFuelText = HudWidgets::Label("AddFuelText", card, {0.5f, 0.5f}, {0.0f, 40.0f}, {360.0f, 100.0f}, "100 L", 56.0f);
+    HudWidgets::Button("AddMoreFuel", card, {0.5f, 0.5f}, {300.0f, 40.0f}, {120.0f, 120.0f}, "+", HudWidgets::kButton)
         ->onClick.push_back([p = Ref<FuelSupplyController>(panel)] { p->AddMoreFuel(); });
 
     const auto& presets = s.settings.presetAmounts;
@@ -319,15 +324,15 @@ void BuildFuelPanel(Station& s) {
         const std::string name = i == 0 ? "FuelSetButtonPressed" : "FuelSetButtonPressed (" + std::to_string(i) + ")";
         const float x = (static_cast<float>(i) - static_cast<float>(presets.size() - 1) * 0.5f) * spacing;
         const int litres = presets[i];
-        U::Button(name, card, {0.5f, 0.5f}, {x, -105.0f}, {200.0f, 90.0f}, std::to_string(litres) + " L", U::kButton)
+        HudWidgets::Button(name, card, {0.5f, 0.5f}, {x, -105.0f}, {200.0f, 90.0f}, std::to_string(litres) + " L", HudWidgets::kButton)
             ->onClick.push_back([p = Ref<FuelSupplyController>(panel), litres] { p->FuelSetButtonPressed(litres); });
     }
-    panel->PriceToPay = U::Label("PriceToPay", card, {0.5f, 0.0f}, {0.0f, 205.0f}, {700.0f, 60.0f}, "Price To Pay: 0", 40.0f);
-    rs::Button* buy = U::Button("RefillButton", card, {0.5f, 0.0f}, {0.0f, 100.0f}, {360.0f, 110.0f},
-                                s.settings.Text("RefillButton"), U::kGold);
+    panel->PriceToPay = HudWidgets::Label("PriceToPay", card, {0.5f, 0.0f}, {0.0f, 205.0f}, {700.0f, 60.0f}, "Price To Pay: 0", 40.0f);
+    rs::Button* buy = HudWidgets::Button("RefillButton", card, {0.5f, 0.0f}, {0.0f, 100.0f}, {360.0f, 110.0f},
+                                s.settings.Text("RefillButton"), HudWidgets::kGold);
     buy->onClick.push_back([p = Ref<FuelSupplyController>(panel)] { p->RefillButtonPressed(); });
     panel->RefillButton = &buy->gameObject();
-    rs::Text* notice = U::Label("InProgressNotif", card, {0.5f, 0.0f}, {400.0f, 100.0f}, {380.0f, 60.0f},
+    rs::Text* notice = HudWidgets::Label("InProgressNotif", card, {0.5f, 0.0f}, {400.0f, 100.0f}, {380.0f, 60.0f},
                                 s.settings.Text("InProgressNotif"), 30.0f);
     notice->gameObject().SetActive(false);
     panel->InProgressNotif = &notice->gameObject();
@@ -339,17 +344,17 @@ void BuildTanker(Station& s) {
 
     // The station's underground tank: a fill point on the west side of the forecourt.
     GameObject* fillPoint = GameObject::Create("StationTank");
-    P::Block("FillPoint", fillPoint, {-13.0f, 0.15f, 1.0f}, {0.8f, 0.3f, 0.8f}, kSteel);
-    P::Block("VentPipe", fillPoint, {-13.6f, 1.5f, 1.4f}, {0.12f, 3.0f, 0.12f}, kSteel, false);
+    Props::Block("FillPoint", fillPoint, {-13.0f, 0.15f, 1.0f}, {0.8f, 0.3f, 0.8f}, kSteel);
+    Props::Block("VentPipe", fillPoint, {-13.6f, 1.5f, 1.4f}, {0.12f, 3.0f, 0.12f}, kSteel, false);
 
-    GameObject* start = P::Place("oilTankerInitialPos", nullptr, {70.0f, 0.0f, -19.0f}, {0.0f, 90.0f, 0.0f});
-    GameObject* truck = P::Place("oilTanker", nullptr, start->transform().position(), {0.0f, 90.0f, 0.0f});
-    P::Shape("Cab", truck, rs::MeshData::RoundedBox({2.3f, 2.4f, 2.2f}, 0.15f), P::Paint({0.9f, 0.9f, 0.92f}), {0.0f, 1.5f, -3.6f});
-    P::Shape("Chassis", truck, rs::MeshData::Box({2.3f, 0.4f, 9.0f}), P::Paint({0.15f, 0.15f, 0.16f}), {0.0f, 0.6f, 0.0f});
-    P::Shape("Tank", truck, rs::MeshData::Capsule(1.15f, 6.8f, 16, 6), P::Paint(kBrand), {0.0f, 2.0f, 1.0f}, {90.0f, 0.0f, 0.0f});
+    GameObject* start = Props::Place("oilTankerInitialPos", nullptr, {70.0f, 0.0f, -19.0f}, {0.0f, 90.0f, 0.0f});
+    GameObject* truck = Props::Place("oilTanker", nullptr, start->transform().position(), {0.0f, 90.0f, 0.0f});
+    Props::Shape("Cab", truck, rs::MeshData::RoundedBox({2.3f, 2.4f, 2.2f}, 0.15f), Props::Paint({0.9f, 0.9f, 0.92f}), {0.0f, 1.5f, -3.6f});
+    Props::Shape("Chassis", truck, rs::MeshData::Box({2.3f, 0.4f, 9.0f}), Props::Paint({0.15f, 0.15f, 0.16f}), {0.0f, 0.6f, 0.0f});
+    Props::Shape("Tank", truck, rs::MeshData::Capsule(1.15f, 6.8f, 16, 6), Props::Paint(kBrand), {0.0f, 2.0f, 1.0f}, {90.0f, 0.0f, 0.0f});
     for (float z : {-3.6f, 0.5f, 3.2f})
         for (float x : {-1.1f, 1.1f})
-            P::Shape("Wheel", truck, rs::MeshData::Cylinder(0.5f, 0.35f, 14), P::Paint({0.08f, 0.08f, 0.09f}), {x, 0.5f, z},
+            Props::Shape("Wheel", truck, rs::MeshData::Cylinder(0.5f, 0.35f, 14), Props::Paint({0.08f, 0.08f, 0.09f}), {x, 0.5f, z},
                      {0.0f, 0.0f, 90.0f});
     auto* truckShadow = truck->AddComponent<rs::BlobShadow>();
     truckShadow->radius = 5.0f;
@@ -361,23 +366,23 @@ void BuildTanker(Station& s) {
     truck->SetActive(false);
 
     GameObject* hoses = GameObject::Create("pipes");
-    P::Shape("Hose", hoses, rs::MeshData::Cylinder(0.08f, 2.2f, 10), P::Paint({0.1f, 0.1f, 0.1f}), {-12.0f, 0.6f, 1.0f},
+    Props::Shape("Hose", hoses, rs::MeshData::Cylinder(0.08f, 2.2f, 10), Props::Paint({0.1f, 0.1f, 0.1f}), {-12.0f, 0.6f, 1.0f},
              {0.0f, 0.0f, 80.0f});
-    P::Shape("Hose", hoses, rs::MeshData::Cylinder(0.08f, 2.2f, 10), P::Paint({0.1f, 0.1f, 0.1f}), {-12.0f, 0.6f, 0.4f},
+    Props::Shape("Hose", hoses, rs::MeshData::Cylinder(0.08f, 2.2f, 10), Props::Paint({0.1f, 0.1f, 0.1f}), {-12.0f, 0.6f, 0.4f},
              {0.0f, 0.0f, 80.0f});
     hoses->SetActive(false);
 
     // Looks from the mart's corner at the parked tanker and its hoses.
-    GameObject* cam = P::Place("Cam", nullptr, {-4.0f, 3.5f, 8.0f}, {-13.0f, 47.0f, 0.0f});
+    GameObject* cam = Props::Place("Cam", nullptr, {-4.0f, 3.5f, 8.0f}, {-13.0f, 47.0f, 0.0f});
     cam->AddComponent<rs::Camera>()->depth = 6.0f;
     cam->SetActive(false);
 
     // The delivery bar, inside the HUD's delivery screen; kept low, clear of the tutorial's
     // hands in the middle of the screen.
     GameObject* screen = s.hud->FuelRefillingScreen.get();
-    tanker->fill = U::Bar("fill", screen, {0.5f, 0.0f}, {0.0f, 185.0f}, {1000.0f, 50.0f}, {0.95f, 0.75f, 0.15f, 1.0f});
-    tanker->progress = U::ProgressSlider("progress", screen, {0.5f, 0.0f}, {0.0f, 235.0f}, {1000.0f, 24.0f}, 100.0f);
-    tanker->porgressPerc = U::Label("porgressPerc", screen, {0.5f, 0.0f}, {0.0f, 285.0f}, {300.0f, 70.0f}, "0%", 48.0f);
+    tanker->fill = HudWidgets::Bar("fill", screen, {0.5f, 0.0f}, {0.0f, 185.0f}, {1000.0f, 50.0f}, {0.95f, 0.75f, 0.15f, 1.0f});
+    tanker->progress = HudWidgets::ProgressSlider("progress", screen, {0.5f, 0.0f}, {0.0f, 235.0f}, {1000.0f, 24.0f}, 100.0f);
+    tanker->porgressPerc = HudWidgets::Label("porgressPerc", screen, {0.5f, 0.0f}, {0.0f, 285.0f}, {300.0f, 70.0f}, "0%", 48.0f);
     tanker->pipes = hoses;
     tanker->Cam = cam;
     tanker->oilTanker = truck;
@@ -387,24 +392,24 @@ void BuildTanker(Station& s) {
 void BuildMart(Station& s) {
     GameObject* mart = GameObject::Create("Mart");
     const glm::vec3 wall{0.92f, 0.88f, 0.78f};
-    P::Block("Floor", mart, {0.0f, 0.02f, 13.0f}, {14.0f, 0.04f, 8.0f}, {0.75f, 0.72f, 0.68f}, false);
-    P::Block("BackWall", mart, {0.0f, 2.0f, 17.0f}, {14.0f, 4.0f, 0.2f}, wall);
-    P::Block("SideWall", mart, {-7.0f, 2.0f, 13.0f}, {0.2f, 4.0f, 8.0f}, wall);
-    P::Block("SideWall", mart, {7.0f, 2.0f, 13.0f}, {0.2f, 4.0f, 8.0f}, wall);
-    P::Block("FrontWall", mart, {-4.25f, 2.0f, 9.0f}, {5.5f, 4.0f, 0.2f}, wall);
-    P::Block("FrontWall", mart, {4.25f, 2.0f, 9.0f}, {5.5f, 4.0f, 0.2f}, wall);
-    P::Block("Lintel", mart, {0.0f, 3.5f, 9.0f}, {3.0f, 1.0f, 0.2f}, wall);
-    P::Block("Roof", mart, {0.0f, 4.1f, 13.0f}, {14.6f, 0.2f, 8.6f}, {0.35f, 0.35f, 0.38f}, false);
-    P::Block("Sign", mart, {0.0f, 4.6f, 8.85f}, {6.0f, 0.8f, 0.1f}, kBrand, false);
-    P::Block("Counter", mart, {3.5f, 0.55f, 13.5f}, {3.0f, 1.1f, 0.8f}, {0.45f, 0.3f, 0.2f});
+    Props::Block("Floor", mart, {0.0f, 0.02f, 13.0f}, {14.0f, 0.04f, 8.0f}, {0.75f, 0.72f, 0.68f}, false);
+    Props::Block("BackWall", mart, {0.0f, 2.0f, 17.0f}, {14.0f, 4.0f, 0.2f}, wall);
+    Props::Block("SideWall", mart, {-7.0f, 2.0f, 13.0f}, {0.2f, 4.0f, 8.0f}, wall);
+    Props::Block("SideWall", mart, {7.0f, 2.0f, 13.0f}, {0.2f, 4.0f, 8.0f}, wall);
+    Props::Block("FrontWall", mart, {-4.25f, 2.0f, 9.0f}, {5.5f, 4.0f, 0.2f}, wall);
+    Props::Block("FrontWall", mart, {4.25f, 2.0f, 9.0f}, {5.5f, 4.0f, 0.2f}, wall);
+    Props::Block("Lintel", mart, {0.0f, 3.5f, 9.0f}, {3.0f, 1.0f, 0.2f}, wall);
+    Props::Block("Roof", mart, {0.0f, 4.1f, 13.0f}, {14.6f, 0.2f, 8.6f}, {0.35f, 0.35f, 0.38f}, false);
+    Props::Block("Sign", mart, {0.0f, 4.6f, 8.85f}, {6.0f, 0.8f, 0.1f}, kBrand, false);
+    Props::Block("Counter", mart, {3.5f, 0.55f, 13.5f}, {3.0f, 1.1f, 0.8f}, {0.45f, 0.3f, 0.2f});
     for (float x : {-5.0f, -2.0f})
-        P::Block("Shelf", mart, {x, 0.9f, 15.5f}, {2.2f, 1.8f, 0.6f}, {0.6f, 0.6f, 0.65f});
+        Props::Block("Shelf", mart, {x, 0.9f, 15.5f}, {2.2f, 1.8f, 0.6f}, {0.6f, 0.6f, 0.65f});
 
     // The computer on the counter: its screen is what the player aims at.
-    GameObject* computer = P::Place("Computer", mart, {3.9f, 1.1f, 13.5f}, {0.0f, 180.0f, 0.0f});
-    P::Shape("Monitor", computer, rs::MeshData::Box({0.6f, 0.4f, 0.06f}), P::Paint({0.1f, 0.1f, 0.12f}), {0.0f, 0.3f, 0.0f});
-    P::Shape("Screen", computer, rs::MeshData::Box({0.54f, 0.34f, 0.01f}), P::Paint({0.3f, 0.6f, 0.9f}, 0.7f), {0.0f, 0.3f, -0.035f});
-    P::Shape("Stand", computer, rs::MeshData::Box({0.08f, 0.1f, 0.08f}), P::Paint({0.1f, 0.1f, 0.12f}), {0.0f, 0.05f, 0.0f});
+    GameObject* computer = Props::Place("Computer", mart, {3.9f, 1.1f, 13.5f}, {0.0f, 180.0f, 0.0f});
+    Props::Shape("Monitor", computer, rs::MeshData::Box({0.6f, 0.4f, 0.06f}), Props::Paint({0.1f, 0.1f, 0.12f}), {0.0f, 0.3f, 0.0f});
+    Props::Shape("Screen", computer, rs::MeshData::Box({0.54f, 0.34f, 0.01f}), Props::Paint({0.3f, 0.6f, 0.9f}, 0.7f), {0.0f, 0.3f, -0.035f});
+    Props::Shape("Stand", computer, rs::MeshData::Box({0.08f, 0.1f, 0.08f}), Props::Paint({0.1f, 0.1f, 0.12f}), {0.0f, 0.05f, 0.0f});
     auto* screenBox = computer->AddComponent<rs::BoxCollider>();
     screenBox->size = {0.7f, 0.6f, 0.3f};
     screenBox->center = {0.0f, 0.3f, 0.0f};
@@ -438,6 +443,7 @@ void BuildGamePlay(Scene&) {
     BuildGround();
     BuildCanopy();
     s.hud = BuildStationHud();
+    s.panels = s.hud->gameObject().AddComponent<rs::PanelStack>();
     BuildPlayer(s);
     BuildForecourt(s);
     BuildPump(s);

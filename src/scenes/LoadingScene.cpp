@@ -5,6 +5,7 @@
 #include "frontend/LoadingHandler.h"
 #include "frontend/MenuBackdrop.h"
 #include "frontend/MenuWidgets.h"
+#include "platform/ui/UiBuilders.h"
 #include "platform/ui/FillImage.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -12,37 +13,37 @@
 
 namespace {
 
-using P = MenuWidgets::Palette;
+using Palette = MenuWidgets::Palette;
 
 void BuildLoading(Scene&) {
     const FrontendTexts texts = FrontendTexts::Load();
     MenuBackdrop::Build({.angle = 320.0f, .distance = 30.0f, .lookHeight = 4.0f});
 
-    GameObject* canvas = MenuWidgets::Canvas("LoadingCanvas");
-    MenuWidgets::Veil(*canvas, 0.5f).GetComponent<rs::Image>()->raycastTarget = false;
+    GameObject* canvas = &ui::CreateCanvas("LoadingCanvas")->gameObject();
+    MenuWidgets::Veil(canvas, 0.5f)->GetComponent<rs::Image>()->raycastTarget = false;
 
-    GameObject& title = MenuWidgets::Title(*canvas, texts.Get("title"), texts.Get("tagline"), 150.0f);
-    MenuWidgets::Place(title, {0.5f, 0.5f}, {1200, 260}, {0, 190});
+    GameObject& title = *MenuWidgets::Title(canvas, texts.Get("title"), texts.Get("tagline"), 150.0f);
+    ui::Place(title, {0.5f, 0.5f}, {0, 190}, {1200, 260});
 
     // Where the player is headed, as the game manager has it when the screen opens.
     const bool toMenu = GameManager::Instance && GameManager::Instance->SceneName == "MainManu";
-    rs::Text& destination = MenuWidgets::Label("sceneName", *canvas,
+    rs::Text& destination = *MenuWidgets::Label("sceneName", canvas,
                                                texts.Get(toMenu ? "loading.toMainMenu" : "loading.toGamePlay"), 56.0f,
-                                               P::Cream, true);
-    MenuWidgets::Place(destination.gameObject(), {0.5f, 0.5f}, {1400, 90}, {0, -60});
+                                               Palette::Cream, true);
+    ui::Place(destination.gameObject(), {0.5f, 0.5f}, {0, -60}, {1400, 90});
     destination.shadowColor = {0.0f, 0.0f, 0.0f, 0.7f};
 
-    rs::Image& tipBox = MenuWidgets::Box("TipBox", *canvas, {0.10f, 0.13f, 0.25f, 0.92f}, 28.0f);
-    MenuWidgets::Place(tipBox.gameObject(), {0.5f, 0.0f}, {1300, 120}, {0, 230});
-    rs::Text& tipTag = MenuWidgets::Label("TipTag", tipBox.gameObject(), "TIP", 36.0f, P::Gold, true);
-    MenuWidgets::Place(tipTag.gameObject(), {0.0f, 0.5f}, {140, 80}, {30, 0}, {0.0f, 0.5f});
+    rs::Image& tipBox = *ui::CreateImage("TipBox", canvas, {0.10f, 0.13f, 0.25f, 0.92f}, 28.0f);
+    ui::Place(tipBox.gameObject(), {0.5f, 0.0f}, {0, 230}, {1300, 120});
+    rs::Text& tipTag = *MenuWidgets::Label("TipTag", &tipBox.gameObject(), "TIP", 36.0f, Palette::Gold, true);
+    ui::Place(tipTag.gameObject(), {0.0f, 0.5f}, {30, 0}, {140, 80}, {0.0f, 0.5f});
     const auto& tips = texts.tips();
     const std::string tip = tips.empty() ? "" : tips[Engine::Current().random().Range(0, static_cast<int>(tips.size()) - 1)];
-    rs::Text& tipText = MenuWidgets::Label("Tip", tipBox.gameObject(), tip, 36.0f, P::Cream);
-    MenuWidgets::Stretch(tipText.gameObject()).SetOffsets({170, 0}, {-30, 0});
+    rs::Text& tipText = *MenuWidgets::Label("Tip", &tipBox.gameObject(), tip, 36.0f, Palette::Cream);
+    ui::Stretch(tipText.gameObject())->SetOffsets({170, 0}, {-30, 0});
     tipText.alignment = rs::TextAnchor::MiddleLeft;
 
-    rs::FillImage& bar = MenuWidgets::LoadingBar(*canvas, {1100, 48}, {0, 100});
+    rs::FillImage& bar = *MenuWidgets::LoadingBar(canvas, {0, 100}, {1100, 48});
 
     GameObject* handlerObject = GameObject::Create("LoadingHandler");
     auto* handler = handlerObject->AddComponent<LoadingHandler>();

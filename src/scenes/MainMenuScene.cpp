@@ -4,11 +4,13 @@
 #include "audio/AudioClipsSource.h"
 #include "economy/RateUsButtonsHandler.h"
 #include "frontend/FrontendTexts.h"
+#include "frontend/GraphicsQualitySwitch.h"
 #include "frontend/MainMenuRateUsHandler.h"
 #include "frontend/MainMenueHandler.h"
 #include "frontend/MenuBackdrop.h"
 #include "frontend/MenuNavigator.h"
 #include "frontend/MenuWidgets.h"
+#include "platform/ui/UiBuilders.h"
 #include "platform/audio/Audio.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -18,7 +20,7 @@
 
 namespace {
 
-using P = MenuWidgets::Palette;
+using Palette = MenuWidgets::Palette;
 
 // Every operation is reached through the handler's Ref, so a click after the scene is gone
 // is a skipped call, not a dangling one.
@@ -30,7 +32,7 @@ std::function<void()> Call(Ref<T> target, void (T::*op)()) {
 // A dialog's button on the bottom row of its centred card, made a direct child of the dialog
 // so tools find it as Dialog/Button.
 void CardFooter(rs::Button& button, float cardHeight, float width, float x) {
-    MenuWidgets::Place(button.gameObject(), {0.5f, 0.5f}, {width, 124}, {x, 60.0f - cardHeight * 0.5f}, {0.5f, 0.0f});
+    ui::Place(button.gameObject(), {0.5f, 0.5f}, {x, 60.0f - cardHeight * 0.5f}, {width, 124}, {0.5f, 0.0f});
 }
 
 MenuNavigator& Navigator(GameObject& panel, int priority, std::function<void()> onCancel) {
@@ -43,14 +45,14 @@ MenuNavigator& Navigator(GameObject& panel, int priority, std::function<void()> 
 void BuildMenuColumn(GameObject& canvas, MainMenueHandler& menu, const FrontendTexts& texts) {
     Ref<MainMenueHandler> m(menu);
     // A darker band behind the column keeps the captions legible over any part of the backdrop.
-    rs::Image& band = MenuWidgets::Box("Band", canvas, {0.05f, 0.07f, 0.15f, 0.62f});
-    rs::RectTransform& bandRect = MenuWidgets::Stretch(band.gameObject());
+    rs::Image& band = *ui::CreateImage("Band", &canvas, {0.05f, 0.07f, 0.15f, 0.62f});
+    rs::RectTransform& bandRect = *ui::Stretch(band.gameObject());
     bandRect.anchorMax = {0.0f, 1.0f};
     bandRect.sizeDelta = {860.0f, 0.0f};
     bandRect.pivot = {0.0f, 0.5f};
     band.raycastTarget = false;
-    rs::Image& edge = MenuWidgets::Box("BandEdge", canvas, P::Orange);
-    rs::RectTransform& edgeRect = MenuWidgets::Stretch(edge.gameObject());
+    rs::Image& edge = *ui::CreateImage("BandEdge", &canvas, Palette::Orange);
+    rs::RectTransform& edgeRect = *ui::Stretch(edge.gameObject());
     edgeRect.anchorMax = {0.0f, 1.0f};
     edgeRect.sizeDelta = {8.0f, 0.0f};
     edgeRect.pivot = {0.0f, 0.5f};
@@ -58,12 +60,12 @@ void BuildMenuColumn(GameObject& canvas, MainMenueHandler& menu, const FrontendT
     edge.raycastTarget = false;
 
     GameObject* column = GameObject::Create("MainMenu", &canvas);
-    MenuWidgets::Stretch(*column);
+    ui::Stretch(*column);
     menu.MainMenu = column;
     MenuNavigator& nav = Navigator(*column, 0, Call(m, &MainMenueHandler::Exit));
 
-    GameObject& title = MenuWidgets::Title(*column, texts.Get("title"), texts.Get("tagline"), 124.0f);
-    MenuWidgets::Place(title, {0.0f, 1.0f}, {780, 200}, {430, -70}, {0.5f, 1.0f});
+    GameObject& title = *MenuWidgets::Title(column, texts.Get("title"), texts.Get("tagline"), 124.0f);
+    ui::Place(title, {0.0f, 1.0f}, {430, -70}, {780, 200}, {0.5f, 1.0f});
 
     struct Entry {
         const char* name;
@@ -74,21 +76,21 @@ void BuildMenuColumn(GameObject& canvas, MainMenueHandler& menu, const FrontendT
         void (MainMenueHandler::*op)();
     };
     const Entry entries[] = {
-        {"PressedPlayButton", "\u25B6  " + texts.Get("menu.play"), P::Green, {620, 170}, {430, -410}, 84, &MainMenueHandler::PressedPlayButton},
-        {"Setting", texts.Get("menu.settings"), P::Blue, {300, 112}, {270, -580}, 36, &MainMenueHandler::Setting},
-        {"RateUs", texts.Get("menu.rateUs"), P::Orange, {300, 112}, {590, -580}, 36, &MainMenueHandler::RateUs},
-        {"MoreGames", texts.Get("menu.moreGames"), P::Slate, {300, 112}, {270, -716}, 36, &MainMenueHandler::MoreGames},
-        {"PrivacyPolicy", texts.Get("menu.privacy"), P::Slate, {300, 112}, {590, -716}, 36, &MainMenueHandler::PrivacyPolicy},
-        {"Exit", texts.Get("menu.exit"), P::Red, {620, 104}, {430, -860}, 44, &MainMenueHandler::Exit},
+        {"PressedPlayButton", "\u25B6  " + texts.Get("menu.play"), Palette::Green, {620, 170}, {430, -410}, 84, &MainMenueHandler::PressedPlayButton},
+        {"Setting", texts.Get("menu.settings"), Palette::Blue, {300, 112}, {270, -580}, 36, &MainMenueHandler::Setting},
+        {"RateUs", texts.Get("menu.rateUs"), Palette::Orange, {300, 112}, {590, -580}, 36, &MainMenueHandler::RateUs},
+        {"MoreGames", texts.Get("menu.moreGames"), Palette::Slate, {300, 112}, {270, -716}, 36, &MainMenueHandler::MoreGames},
+        {"PrivacyPolicy", texts.Get("menu.privacy"), Palette::Slate, {300, 112}, {590, -716}, 36, &MainMenueHandler::PrivacyPolicy},
+        {"Exit", texts.Get("menu.exit"), Palette::Red, {620, 104}, {430, -860}, 44, &MainMenueHandler::Exit},
     };
     for (const Entry& e : entries) {
-        rs::Button& b = MenuWidgets::BigButton(e.name, *column, e.caption, e.colour, e.font, Call(m, e.op));
-        MenuWidgets::Place(b.gameObject(), {0.0f, 1.0f}, e.size, e.position);
+        rs::Button& b = *MenuWidgets::BigButton(e.name, column, e.caption, e.colour, e.font, Call(m, e.op));
+        ui::Place(b.gameObject(), {0.0f, 1.0f}, e.position, e.size);
         nav.buttons.push_back(&b);
     }
 
-    rs::Text& hint = MenuWidgets::Label("Hint", canvas, texts.Get("menu.hint"), 30.0f, P::Muted);
-    MenuWidgets::Place(hint.gameObject(), {1.0f, 0.0f}, {1000, 60}, {-40, 36}, {1.0f, 0.0f});
+    rs::Text& hint = *MenuWidgets::Label("Hint", &canvas, texts.Get("menu.hint"), 30.0f, Palette::Muted);
+    ui::Place(hint.gameObject(), {1.0f, 0.0f}, {-40, 36}, {1000, 60}, {1.0f, 0.0f});
     hint.alignment = rs::TextAnchor::MiddleRight;
     hint.shadowColor = {0.0f, 0.0f, 0.0f, 0.7f};
 }
@@ -105,16 +107,16 @@ struct Half {
 void SwitchRow(GameObject& card, const char* rowName, const std::string& caption, float y, const FrontendTexts& texts,
                Half on, Half off, MenuNavigator& nav) {
     GameObject* row = GameObject::Create(rowName, &card);
-    MenuWidgets::Place(*row, {0.5f, 0.5f}, {860, 120}, {0, y});
-    rs::Text& label = MenuWidgets::Label("Caption", *row, caption, 52.0f, P::Cream, true);
+    ui::Place(*row, {0.5f, 0.5f}, {0, y}, {860, 120});
+    rs::Text& label = *MenuWidgets::Label("Caption", row, caption, 52.0f, Palette::Cream, true);
     label.alignment = rs::TextAnchor::MiddleLeft;
-    MenuWidgets::Stretch(label.gameObject()).SetOffsets({20, 0}, {0, 0});
-    rs::Image& track = MenuWidgets::Box("Track", *row, {0.05f, 0.06f, 0.12f, 1.0f}, 34.0f);
-    MenuWidgets::Place(track.gameObject(), {1.0f, 0.5f}, {460, 112}, {-10, 0}, {1.0f, 0.5f});
-    rs::Button& onHalf = MenuWidgets::SwitchHalf(on.button, track.gameObject(), texts.Get("settings.on"), on.lamp, P::Green, true, std::move(on.op));
-    MenuWidgets::Place(onHalf.gameObject(), {0.0f, 0.5f}, {218, 96}, {8, 0}, {0.0f, 0.5f});
-    rs::Button& offHalf = MenuWidgets::SwitchHalf(off.button, track.gameObject(), texts.Get("settings.off"), off.lamp, P::Red, false, std::move(off.op));
-    MenuWidgets::Place(offHalf.gameObject(), {1.0f, 0.5f}, {218, 96}, {-8, 0}, {1.0f, 0.5f});
+    ui::Stretch(label.gameObject())->SetOffsets({20, 0}, {0, 0});
+    rs::Image& track = *ui::CreateImage("Track", row, {0.05f, 0.06f, 0.12f, 1.0f}, 34.0f);
+    ui::Place(track.gameObject(), {1.0f, 0.5f}, {-10, 0}, {460, 112}, {1.0f, 0.5f});
+    rs::Button& onHalf = *MenuWidgets::SwitchHalf(on.button, &track.gameObject(), texts.Get("settings.on"), on.lamp, Palette::Green, true, std::move(on.op));
+    ui::Place(onHalf.gameObject(), {0.0f, 0.5f}, {8, 0}, {218, 96}, {0.0f, 0.5f});
+    rs::Button& offHalf = *MenuWidgets::SwitchHalf(off.button, &track.gameObject(), texts.Get("settings.off"), off.lamp, Palette::Red, false, std::move(off.op));
+    ui::Place(offHalf.gameObject(), {1.0f, 0.5f}, {-8, 0}, {218, 96}, {1.0f, 0.5f});
     *on.field = onHalf.gameObject().FindChild(on.lamp);
     *off.field = offHalf.gameObject().FindChild(off.lamp);
     nav.buttons.push_back(&onHalf);
@@ -124,21 +126,22 @@ void SwitchRow(GameObject& card, const char* rowName, const std::string& caption
 void BuildSettings(GameObject& canvas, MainMenueHandler& menu, const FrontendTexts& texts) {
     Ref<MainMenueHandler> m(menu);
     GameObject* panel = GameObject::Create("SettingPanal", &canvas);
-    MenuWidgets::Stretch(*panel);
+    ui::Stretch(*panel);
     menu.SettingPanal = panel;
     MenuNavigator& nav = Navigator(*panel, 1, Call(m, &MainMenueHandler::SettingCancel));
-    MenuWidgets::Veil(*panel);
-    GameObject& card = MenuWidgets::Card("SettingsCard", *panel, {1000, 680}, texts.Get("settings.title"));
+    MenuWidgets::Veil(panel);
+    GameObject& card = *MenuWidgets::Card("SettingsCard", panel, {1000, 820}, texts.Get("settings.title"));
     // The switches live in the card; the panel's own button sits right under the panel.
-    SwitchRow(card, "SoundRow", "\u266A  " + texts.Get("settings.sound"), 110, texts,
+    SwitchRow(card, "SoundRow", "\u266A  " + texts.Get("settings.sound"), 180, texts,
               {"SoundOn", "SOn", Call(m, &MainMenueHandler::SoundOn), &menu.SOn},
               {"SoundOf", "SOf", Call(m, &MainMenueHandler::SoundOf), &menu.SOf}, nav);
-    SwitchRow(card, "MusicRow", "\u266B  " + texts.Get("settings.music"), -40, texts,
+    SwitchRow(card, "MusicRow", "\u266B  " + texts.Get("settings.music"), 40, texts,
               {"MusicOn", "MOn", Call(m, &MainMenueHandler::MusicOn), &menu.MOn},
               {"MusicOf", "MOf", Call(m, &MainMenueHandler::MusicOf), &menu.MOf}, nav);
-    rs::Button& done = MenuWidgets::BigButton("SettingCancel", *panel, texts.Get("settings.close"), P::Green, 52,
+    for (rs::Button* b : GraphicsQualitySwitch::BuildRow(card, -100, texts)) nav.buttons.push_back(b);
+    rs::Button& done = *MenuWidgets::BigButton("SettingCancel", panel, texts.Get("settings.close"), Palette::Green, 52,
                                               Call(m, &MainMenueHandler::SettingCancel));
-    CardFooter(done, 680, 440, 0.0f);
+    CardFooter(done, 820, 440, 0.0f);
     nav.buttons.push_back(&done);
     panel->SetActive(false);
 }
@@ -146,16 +149,16 @@ void BuildSettings(GameObject& canvas, MainMenueHandler& menu, const FrontendTex
 void BuildExit(GameObject& canvas, MainMenueHandler& menu, const FrontendTexts& texts) {
     Ref<MainMenueHandler> m(menu);
     GameObject* panel = GameObject::Create("ExitPanal", &canvas);
-    MenuWidgets::Stretch(*panel);
+    ui::Stretch(*panel);
     menu.ExitPanal = panel;
     MenuNavigator& nav = Navigator(*panel, 1, Call(m, &MainMenueHandler::ExitCancel));
-    MenuWidgets::Veil(*panel);
-    GameObject& card = MenuWidgets::Card("ExitCard", *panel, {940, 560}, texts.Get("exit.title"));
-    rs::Text& message = MenuWidgets::Label("Message", card, texts.Get("exit.message"), 46.0f, P::Cream);
-    MenuWidgets::Place(message.gameObject(), {0.5f, 0.5f}, {800, 160}, {0, 40});
-    rs::Button& stay = MenuWidgets::BigButton("ExitCancel", *panel, texts.Get("exit.no"), P::Green, 52, Call(m, &MainMenueHandler::ExitCancel));
+    MenuWidgets::Veil(panel);
+    GameObject& card = *MenuWidgets::Card("ExitCard", panel, {940, 560}, texts.Get("exit.title"));
+    rs::Text& message = *MenuWidgets::Label("Message", &card, texts.Get("exit.message"), 46.0f, Palette::Cream);
+    ui::Place(message.gameObject(), {0.5f, 0.5f}, {0, 40}, {800, 160});
+    rs::Button& stay = *MenuWidgets::BigButton("ExitCancel", panel, texts.Get("exit.no"), Palette::Green, 52, Call(m, &MainMenueHandler::ExitCancel));
     CardFooter(stay, 560, 380, -210.0f);
-    rs::Button& leave = MenuWidgets::BigButton("ExitYes", *panel, texts.Get("exit.yes"), P::Red, 52, Call(m, &MainMenueHandler::ExitYes));
+    rs::Button& leave = *MenuWidgets::BigButton("ExitYes", panel, texts.Get("exit.yes"), Palette::Red, 52, Call(m, &MainMenueHandler::ExitYes));
     CardFooter(leave, 560, 380, 210.0f);
     nav.buttons = {&stay, &leave};
     panel->SetActive(false);
@@ -165,10 +168,10 @@ void BuildExit(GameObject& canvas, MainMenueHandler& menu, const FrontendTexts& 
 void BuildGunSelection(GameObject& canvas, MainMenueHandler& menu, const FrontendTexts& texts) {
     Ref<MainMenueHandler> m(menu);
     GameObject* panel = GameObject::Create("GunSelection", &canvas);
-    MenuWidgets::Stretch(*panel);
+    ui::Stretch(*panel);
     menu.GunSelection = panel;
-    rs::Button& video = MenuWidgets::BigButton("WatchVideoAd", *panel, texts.Get("menu.watchVideo"), P::Orange, 44, Call(m, &MainMenueHandler::WatchVideoAd));
-    MenuWidgets::Place(video.gameObject(), {0.5f, 0.5f}, {420, 120});
+    rs::Button& video = *MenuWidgets::BigButton("WatchVideoAd", panel, texts.Get("menu.watchVideo"), Palette::Orange, 44, Call(m, &MainMenueHandler::WatchVideoAd));
+    ui::Place(video.gameObject(), {0.5f, 0.5f}, {0, 0}, {420, 120});
     panel->SetActive(false);
 }
 
@@ -180,20 +183,20 @@ Template RateUsDialog(const FrontendTexts& texts) {
         canvas->sortingOrder = 10;
         MenuNavigator& nav = *root.AddComponent<MenuNavigator>();
         nav.priority = 2;
-        MenuWidgets::Veil(root);
-        GameObject& card = MenuWidgets::Card("RateCard", root, {1000, 660}, title);
-        rs::Text& stars = MenuWidgets::Label("Stars", card, "\u2605\u2605\u2605\u2605\u2605", 96.0f, P::Gold, true);
-        MenuWidgets::Place(stars.gameObject(), {0.5f, 0.5f}, {700, 120}, {0, 130});
+        MenuWidgets::Veil(&root);
+        GameObject& card = *MenuWidgets::Card("RateCard", &root, {1000, 660}, title);
+        rs::Text& stars = *MenuWidgets::Label("Stars", &card, "\u2605\u2605\u2605\u2605\u2605", 96.0f, Palette::Gold, true);
+        ui::Place(stars.gameObject(), {0.5f, 0.5f}, {0, 130}, {700, 120});
         stars.shadowColor = {0.45f, 0.25f, 0.0f, 0.8f};
         stars.shadowOffset = {0.0f, -4.0f};
-        rs::Text& text = MenuWidgets::Label("Message", card, message, 40.0f, P::Cream);
-        MenuWidgets::Place(text.gameObject(), {0.5f, 0.5f}, {820, 150}, {0, -10});
+        rs::Text& text = *MenuWidgets::Label("Message", &card, message, 40.0f, Palette::Cream);
+        ui::Place(text.gameObject(), {0.5f, 0.5f}, {0, -10}, {820, 150});
         Ref<RateUsButtonsHandler> h(root.AddComponent<RateUsButtonsHandler>());
         std::function<void()> onNo = Call(h, &RateUsButtonsHandler::RateUsNoPressed);
         std::function<void()> onYes = Call(h, &RateUsButtonsHandler::RateUsYesPressed);
-        rs::Button& later = MenuWidgets::BigButton("RateUsNoPressed", root, no, P::Slate, 48, onNo);
+        rs::Button& later = *MenuWidgets::BigButton("RateUsNoPressed", &root, no, Palette::Slate, 48, onNo);
         CardFooter(later, 660, 400, -220.0f);
-        rs::Button& rate = MenuWidgets::BigButton("RateUsYesPressed", root, yes, P::Green, 48, onYes);
+        rs::Button& rate = *MenuWidgets::BigButton("RateUsYesPressed", &root, yes, Palette::Green, 48, onYes);
         CardFooter(rate, 660, 400, 220.0f);
         nav.buttons = {&rate, &later};
         nav.onCancel = onNo;
@@ -219,7 +222,7 @@ void BuildMainMenu(Scene&) {
     auto* menu = handlerObject->AddComponent<MainMenueHandler>();
     menu->sound = &rs::Audio::Of(Engine::Current()).mixer();
 
-    GameObject* canvas = MenuWidgets::Canvas("MenuCanvas");
+    GameObject* canvas = &ui::CreateCanvas("MenuCanvas")->gameObject();
     BuildMenuColumn(*canvas, *menu, texts);
     BuildGunSelection(*canvas, *menu, texts);
     BuildSettings(*canvas, *menu, texts);

@@ -30,7 +30,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
-#include "platform/ui/UiFactory.h"
+#include "platform/ui/UiBuilders.h"
 #include "platform/vehicles/CarDriver.h"
 #include "scenes/SandboxPatrol.h"
 #include "scenes/TouchControls.h"
@@ -237,23 +237,23 @@ public:
 };
 
 void BuildSampleHud() {
-    Canvas* canvas = UiFactory::CreateCanvas("SampleHud");
+    Canvas* canvas = ui::CreateCanvas("SampleHud");
     canvas->sortingOrder = 10;
     GameObject& root = canvas->gameObject();
-    Image* panel = UiFactory::CreatePanel("SamplePanel", root, {1, 1}, {-32, -32}, {520, 330}, {0.08f, 0.10f, 0.16f, 0.78f}, 28);
+    Image* panel = ui::CreatePanel("SamplePanel", &root, {1, 1}, {-32, -32}, {520, 330}, {0.08f, 0.10f, 0.16f, 0.78f}, 28);
     GameObject& p = panel->gameObject();
-    UiFactory::CreateText("Title", p, "Sandbox", 48, {0.5f, 1}, {0, -48}, {480, 64})->bold = true;
-    FillImage* loop = UiFactory::CreateFillBar("LoopProgress", p, {0.5f, 1}, {0, -116}, {460, 34}, {1, 1, 1, 0.18f},
+    ui::CreateLabel("Title", &p, {0.5f, 1}, {0, -48}, {480, 64}, "Sandbox", 48)->bold = true;
+    FillImage* loop = ui::CreateFillBar("LoopProgress", &p, {0.5f, 1}, {0, -116}, {460, 34}, {1, 1, 1, 0.18f},
                                                {1.0f, 0.69f, 0.13f, 1.0f}, 0.0f);
     auto* ticker = root.AddComponent<LoopProgressBar>();
     ticker->fill = loop;
     if (GameObject* box = Engine::Current().scenes().activeScene().FindRoot("LoopBox")) ticker->mover = box->GetComponent<PathMover>();
-    Slider* volume = UiFactory::CreateSlider("EffectsVolume", p, {0.5f, 1}, {0, -180}, {460, 44}, {0.31f, 0.76f, 0.97f, 1.0f});
+    Slider* volume = ui::CreateSlider("EffectsVolume", &p, {0.5f, 1}, {0, -180}, {460, 44}, {0.31f, 0.76f, 0.97f, 1.0f});
     volume->minValue = -80.0f;
     volume->maxValue = 0.0f;
     volume->SetValueWithoutNotify(-3.0f);
     volume->onValueChanged.push_back([](float dB) { Audio::Of(Engine::Current()).mixer().SetFloat("SFX", dB); });
-    Button* click = UiFactory::CreateButton("PlayClick", p, "Click", {0.5f, 0}, {0, 40}, {260, 84}, {0.18f, 0.80f, 0.44f, 1.0f});
+    Button* click = ui::CreateButton("PlayClick", &p, {0.5f, 0}, {0, 40}, {260, 84}, "Click", {0.18f, 0.80f, 0.44f, 1.0f});
     auto* sound = click->gameObject().AddComponent<AudioSource>();
     sound->clip = Audio::Of(Engine::Current()).Clip("button_click");
     sound->outputAudioMixerGroup = "SFX";

@@ -5,6 +5,7 @@
 #include "frontend/FrontendTexts.h"
 #include "frontend/MenuBackdrop.h"
 #include "frontend/MenuWidgets.h"
+#include "platform/ui/UiBuilders.h"
 #include "frontend/StartLoadingHandler.h"
 #include "platform/render/IconGenerator.h"
 #include "platform/render/Texture.h"
@@ -16,7 +17,7 @@
 
 namespace {
 
-using P = MenuWidgets::Palette;
+using Palette = MenuWidgets::Palette;
 
 void BuildStart(Scene&) {
     GameBoot::CreateSurvivors();
@@ -25,23 +26,23 @@ void BuildStart(Scene&) {
     const FrontendTexts texts = FrontendTexts::Load();
     MenuBackdrop::Build({.angle = 15.0f, .distance = 34.0f, .lookHeight = 7.0f});
 
-    GameObject* canvas = MenuWidgets::Canvas("StartCanvas");
-    MenuWidgets::Fade("BottomShade", *canvas, {0.05f, 0.07f, 0.15f, 0.9f}, 420.0f, true);
+    GameObject* canvas = &ui::CreateCanvas("StartCanvas")->gameObject();
+    MenuWidgets::Fade("BottomShade", canvas, {0.05f, 0.07f, 0.15f, 0.9f}, 420.0f, true);
 
     GameObject* badge = GameObject::Create("Badge", canvas);
-    MenuWidgets::Place(*badge, {0.5f, 0.5f}, {170, 170}, {0, 350});
+    ui::Place(*badge, {0.5f, 0.5f}, {0, 350}, {170, 170});
     auto* drop = badge->AddComponent<rs::Image>();
     drop->sprite = rs::Texture::Create(rs::IconGenerator::Make(rs::Icon::FuelDrop, 256));
     drop->preserveAspect = true;
 
-    GameObject& title = MenuWidgets::Title(*canvas, texts.Get("title"), texts.Get("tagline"), 220.0f);
-    MenuWidgets::Place(title, {0.5f, 0.5f}, {1500, 352}, {0, 70});
+    GameObject& title = *MenuWidgets::Title(canvas, texts.Get("title"), texts.Get("tagline"), 220.0f);
+    ui::Place(title, {0.5f, 0.5f}, {0, 70}, {1500, 352});
 
-    rs::Text& status = MenuWidgets::Label("Status", *canvas, texts.Get("start.loading"), 44.0f, P::Cream, true);
-    MenuWidgets::Place(status.gameObject(), {0.5f, 0.0f}, {1200, 70}, {0, 180});
-    rs::FillImage& bar = MenuWidgets::LoadingBar(*canvas, {1100, 48}, {0, 100});
-    rs::Text& credit = MenuWidgets::Label("Credit", *canvas, texts.Get("start.credit"), 28.0f, P::Muted);
-    MenuWidgets::Place(credit.gameObject(), {1.0f, 0.0f}, {600, 50}, {-40, 24}, {1.0f, 0.0f});
+    rs::Text& status = *MenuWidgets::Label("Status", canvas, texts.Get("start.loading"), 44.0f, Palette::Cream, true);
+    ui::Place(status.gameObject(), {0.5f, 0.0f}, {0, 180}, {1200, 70});
+    rs::FillImage& bar = *MenuWidgets::LoadingBar(canvas, {0, 100}, {1100, 48});
+    rs::Text& credit = *MenuWidgets::Label("Credit", canvas, texts.Get("start.credit"), 28.0f, Palette::Muted);
+    ui::Place(credit.gameObject(), {1.0f, 0.0f}, {-40, 24}, {600, 50}, {1.0f, 0.0f});
     credit.alignment = rs::TextAnchor::MiddleRight;
 
     GameObject* handler = GameObject::Create("StartLoadingHandler");

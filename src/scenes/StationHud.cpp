@@ -12,8 +12,7 @@
 #include "mart/InventoryManager.h"
 #include "misc/Deactivate.h"
 #include "misc/DeactivateWithTime.h"
-#include "platform/render/IconGenerator.h"
-#include "platform/render/Texture.h"
+#include "scenes/HudWidgets.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -84,83 +83,20 @@ StationHudSettings StationHudSettings::Load(const std::string& path) {
 
 namespace {
 
-const glm::vec4 kPanel{0.08f, 0.10f, 0.14f, 0.92f};
-// Dialog cards are opaque: the tutorial hands and labels beneath must not read through them.
-const glm::vec4 kCard{0.08f, 0.10f, 0.14f, 1.0f};
-const glm::vec4 kBar{0.05f, 0.06f, 0.09f, 0.75f};
-const glm::vec4 kButton{0.16f, 0.52f, 0.86f, 1.0f};
-const glm::vec4 kClose{0.80f, 0.22f, 0.20f, 1.0f};
-const glm::vec4 kWhite{1.0f};
-const glm::vec4 kGold{1.0f, 0.84f, 0.25f, 1.0f};
-
-// A UI element pinned at `anchor` of its parent (both anchors and the pivot there).
-GameObject* Element(const std::string& name, GameObject* parent, glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
-    GameObject* o = GameObject::Create(name, parent);
-    auto* rect = o->AddComponent<rs::RectTransform>();
-    rect->anchorMin = rect->anchorMax = rect->pivot = anchor;
-    rect->anchoredPosition = position;
-    rect->sizeDelta = size;
-    return o;
-}
-
-GameObject* Stretched(const std::string& name, GameObject* parent) {
-    GameObject* o = GameObject::Create(name, parent);
-    o->AddComponent<rs::RectTransform>()->Stretch();
-    return o;
-}
-
-rs::Image* Fill(GameObject* o, glm::vec4 colour, float corner = 0.0f) {
-    auto* image = o->AddComponent<rs::Image>();
-    image->color = colour;
-    image->cornerRadius = corner;
-    return image;
-}
-
-rs::Text* Label(const std::string& name, GameObject* parent, glm::vec2 anchor, glm::vec2 position, glm::vec2 size,
-                const std::string& text, float fontSize, rs::TextAnchor alignment = rs::TextAnchor::MiddleCenter) {
-    auto* label = Element(name, parent, anchor, position, size)->AddComponent<rs::Text>();
-    label->text = text;
-    label->fontSize = fontSize;
-    label->alignment = alignment;
-    label->color = kWhite;
-    label->shadowColor = {0.0f, 0.0f, 0.0f, 0.6f};
-    return label;
-}
-
-std::shared_ptr<rs::Texture> IconTexture(rs::Icon icon) { return rs::Texture::Create(rs::IconGenerator::Make(icon, 96)); }
-
-rs::Image* IconImage(const std::string& name, GameObject* parent, glm::vec2 anchor, glm::vec2 position, float size,
-                std::shared_ptr<rs::Texture> sprite) {
-    auto* image = Element(name, parent, anchor, position, {size, size})->AddComponent<rs::Image>();
-    image->sprite = std::move(sprite);
-    image->preserveAspect = true;
-    image->raycastTarget = false;
-    return image;
-}
-
-rs::Button* MakeButton(const std::string& name, GameObject* parent, glm::vec2 anchor, glm::vec2 position, glm::vec2 size,
-                       const std::string& caption, glm::vec4 colour) {
-    GameObject* o = Element(name, parent, anchor, position, size);
-    Fill(o, colour, 12.0f);
-    auto* button = o->AddComponent<rs::Button>();
-    if (!caption.empty()) {
-        rs::Text* text = Label("Caption", o, {0.5f, 0.5f}, {0.0f, 0.0f}, size, caption, 30.0f);
-        text->bold = true;
-    }
-    return button;
-}
+// The station's captions sit a size under the fuel panels'.
+constexpr float kCaptionSize = 30.0f;
 
 // A hidden modal dialog: a dimmed backdrop that absorbs presses, a card with a message and a
 // close button named after Deactivate's operation.
 GameObject* Dialog(const std::string& name, GameObject* parent, const std::string& message, glm::vec2 size = {900, 420}) {
-    GameObject* dialog = Stretched(name, parent);
-    Fill(dialog, {0.0f, 0.0f, 0.0f, 0.55f});
+    GameObject* dialog = ui::CreateStretched(name, parent);
+    ui::AddImage(*dialog, {0.0f, 0.0f, 0.0f, 0.55f});
     auto* closer = dialog->AddComponent<Deactivate>();
-    GameObject* card = Element("Card", dialog, {0.5f, 0.5f}, {0.0f, 0.0f}, size);
-    Fill(card, kCard, 24.0f);
-    Label("Message", card, {0.5f, 0.5f}, {0.0f, 40.0f}, {size.x - 80.0f, size.y - 180.0f}, message, 38.0f);
+    GameObject* card = ui::CreateElement("Card", dialog, {0.5f, 0.5f}, {0.0f, 0.0f}, size);
+    ui::AddImage(*card, HudWidgets::kCard, 24.0f);
+    HudWidgets::Label("Message", card, {0.5f, 0.5f}, {0.0f, 40.0f}, {size.x - 80.0f, size.y - 180.0f}, message, 38.0f);
     // A direct child of the dialog, so tools find it as NoCoinsDialog/@Button.
-    rs::Button* close = MakeButton("Hide", dialog, {0.5f, 0.5f}, {0.0f, 80.0f - size.y * 0.5f}, {260.0f, 90.0f}, "OK", kButton);
+    rs::Button* close = HudWidgets::Button("Hide", dialog, {0.5f, 0.5f}, {0.0f, 80.0f - size.y * 0.5f}, {260.0f, 90.0f}, "OK", HudWidgets::kButton, kCaptionSize);
     close->onClick.push_back([closer = Ref<Deactivate>(closer)] { closer->Hide(); });
     dialog->SetActive(false);
     return dialog;
@@ -169,16 +105,16 @@ GameObject* Dialog(const std::string& name, GameObject* parent, const std::strin
 // A hidden panel that closes itself some game seconds after each showing.
 GameObject* Toast(const std::string& name, GameObject* parent, glm::vec2 anchor, glm::vec2 position, glm::vec2 size,
                   const std::string& message, int seconds) {
-    GameObject* panel = Element(name, parent, anchor, position, size);
-    Fill(panel, kPanel, 18.0f);
-    Label("Message", panel, {0.5f, 0.5f}, {0.0f, 0.0f}, size - glm::vec2(40.0f, 20.0f), message, 34.0f);
+    GameObject* panel = ui::CreateElement(name, parent, anchor, position, size);
+    ui::AddImage(*panel, HudWidgets::kPanel, 18.0f);
+    HudWidgets::Label("Message", panel, {0.5f, 0.5f}, {0.0f, 0.0f}, size - glm::vec2(40.0f, 20.0f), message, 34.0f);
     panel->SetActive(false);
     panel->AddComponent<DeactivateWithTime>()->Timer = seconds;
     return panel;
 }
 
 GameObject* HiddenContainer(const std::string& name, GameObject* parent) {
-    GameObject* o = Stretched(name, parent);
+    GameObject* o = ui::CreateStretched(name, parent);
     o->SetActive(false);
     return o;
 }
@@ -187,38 +123,38 @@ void BuildRateUsDialog(GameObject& root, const StationHudSettings& settings) {
     auto* canvas = root.AddComponent<rs::Canvas>();
     canvas->sortingOrder = 50;
     root.AddComponent<rs::RectTransform>()->Stretch();
-    Fill(&root, {0.0f, 0.0f, 0.0f, 0.6f});
+    ui::AddImage(root, {0.0f, 0.0f, 0.0f, 0.6f});
     auto* handler = root.AddComponent<RateUsButtonsHandler>();
-    GameObject* card = Element("Card", &root, {0.5f, 0.5f}, {0.0f, 0.0f}, {900.0f, 460.0f});
-    Fill(card, kCard, 24.0f);
-    Label("Title", card, {0.5f, 1.0f}, {0.0f, -70.0f}, {820.0f, 80.0f}, settings.Text("RateUsTitle"), 46.0f)->bold = true;
-    Label("Message", card, {0.5f, 0.5f}, {0.0f, 20.0f}, {820.0f, 120.0f}, settings.Text("RateUsMessage"), 36.0f);
+    GameObject* card = ui::CreateElement("Card", &root, {0.5f, 0.5f}, {0.0f, 0.0f}, {900.0f, 460.0f});
+    ui::AddImage(*card, HudWidgets::kCard, 24.0f);
+    HudWidgets::Label("Title", card, {0.5f, 1.0f}, {0.0f, -70.0f}, {820.0f, 80.0f}, settings.Text("RateUsTitle"), 46.0f)->bold = true;
+    HudWidgets::Label("Message", card, {0.5f, 0.5f}, {0.0f, 20.0f}, {820.0f, 120.0f}, settings.Text("RateUsMessage"), 36.0f);
     Ref<RateUsButtonsHandler> h(handler);
-    MakeButton("RateUsYesPressed", &root, {0.5f, 0.5f}, {-170.0f, -150.0f}, {280.0f, 90.0f}, "Rate Now", kButton)
+    HudWidgets::Button("RateUsYesPressed", &root, {0.5f, 0.5f}, {-170.0f, -150.0f}, {280.0f, 90.0f}, "Rate Now", HudWidgets::kButton, kCaptionSize)
         ->onClick.push_back([h] { h->RateUsYesPressed(); });
-    MakeButton("RateUsNoPressed", &root, {0.5f, 0.5f}, {170.0f, -150.0f}, {280.0f, 90.0f}, "Later", kClose)
+    HudWidgets::Button("RateUsNoPressed", &root, {0.5f, 0.5f}, {170.0f, -150.0f}, {280.0f, 90.0f}, "Later", HudWidgets::kClose, kCaptionSize)
         ->onClick.push_back([h] { h->RateUsNoPressed(); });
 }
 
 void BuildComputerScreen(UI_Manager& ui, GameObject* hud, const StationHudSettings& settings) {
-    GameObject* screen = Stretched("ComputerScreen", hud);
-    Fill(screen, {0.02f, 0.04f, 0.08f, 0.96f});
+    GameObject* screen = ui::CreateStretched("ComputerScreen", hud);
+    ui::AddImage(*screen, {0.02f, 0.04f, 0.08f, 0.96f});
     ui.ComputerScreen = screen;
     // Not on the screen itself: the manager must wake and start while the computer is closed.
     auto* inventory = GameObject::Create("InventoryManager", hud)->AddComponent<InventoryManager>();
     Ref<InventoryManager> inv(inventory);
 
     // The main screen: the balance and the way to each of the computer's screens.
-    GameObject* main = Stretched("MainMenuObj", screen);
+    GameObject* main = ui::CreateStretched("MainMenuObj", screen);
     inventory->MainMenuObj = main;
-    Label("Title", main, {0.5f, 1.0f}, {0.0f, -90.0f}, {1200.0f, 100.0f}, "Station Computer", 56.0f)->bold = true;
-    IconImage("CoinIcon", main, {1.0f, 1.0f}, {-320.0f, -93.0f}, 64.0f, IconTexture(rs::Icon::Coin));
+    HudWidgets::Label("Title", main, {0.5f, 1.0f}, {0.0f, -90.0f}, {1200.0f, 100.0f}, "Station Computer", 56.0f)->bold = true;
+    ui::CreateIcon("CoinIcon", main, {1.0f, 1.0f}, {-320.0f, -93.0f}, 64.0f, HudWidgets::IconTexture(rs::Icon::Coin));
     inventory->coinsText.push_back(
-        Label("coinsText", main, {1.0f, 1.0f}, {-100.0f, -90.0f}, {200.0f, 70.0f}, "0", 44.0f, rs::TextAnchor::MiddleLeft));
+        HudWidgets::Label("coinsText", main, {1.0f, 1.0f}, {-100.0f, -90.0f}, {200.0f, 70.0f}, "0", 44.0f, rs::TextAnchor::MiddleLeft));
 
     GameObject* fuelMenu = HiddenContainer("FuelSupplyMenu", screen);
     inventory->FuelSupplyMenu = fuelMenu;
-    MakeButton("FuelButtonPressed", main, {0.5f, 0.5f}, {0.0f, 60.0f}, {520.0f, 140.0f}, "Fuel", kButton)
+    HudWidgets::Button("FuelButtonPressed", main, {0.5f, 0.5f}, {0.0f, 60.0f}, {520.0f, 140.0f}, "Fuel", HudWidgets::kButton, kCaptionSize)
         ->onClick.push_back([inv, menu = Ref<GameObject>(fuelMenu)] {
             inv->FuelButtonPressed();
             menu->SetActive(true);
@@ -227,27 +163,27 @@ void BuildComputerScreen(UI_Manager& ui, GameObject* hud, const StationHudSettin
     inventory->MarketMenu = HiddenContainer("MarketMenu", screen);
     inventory->itemsMenu = HiddenContainer("itemsMenu", screen);
 
-    GameObject* delivery = Stretched("DeliveryReadyScreen", screen);
-    Fill(delivery, kPanel);
-    Label("Message", delivery, {0.5f, 0.5f}, {0.0f, 120.0f}, {1200.0f, 100.0f}, "Your order is on its way", 48.0f);
-    inventory->TimerText = Label("TimerText", delivery, {0.5f, 0.5f}, {0.0f, -40.0f}, {300.0f, 160.0f}, "6", 120.0f);
+    GameObject* delivery = ui::CreateStretched("DeliveryReadyScreen", screen);
+    ui::AddImage(*delivery, HudWidgets::kPanel);
+    HudWidgets::Label("Message", delivery, {0.5f, 0.5f}, {0.0f, 120.0f}, {1200.0f, 100.0f}, "Your order is on its way", 48.0f);
+    inventory->TimerText = HudWidgets::Label("TimerText", delivery, {0.5f, 0.5f}, {0.0f, -40.0f}, {300.0f, 160.0f}, "6", 120.0f);
     delivery->SetActive(false);
     inventory->DeliveryReadyScreen = delivery;
 
-    GameObject* carWash = Stretched("CarWashScreen", screen);
-    Fill(carWash, kPanel);
+    GameObject* carWash = ui::CreateStretched("CarWashScreen", screen);
+    ui::AddImage(*carWash, HudWidgets::kPanel);
     inventory->ServicePurchaseNotifText =
-        Label("ServicePurchaseNotifText", carWash, {0.5f, 0.5f}, {0.0f, 120.0f}, {1300.0f, 260.0f}, "", 38.0f);
-    GameObject* buy = Element("BuyObj", carWash, {0.5f, 1.0f}, {0.0f, -120.0f}, {600.0f, 100.0f});
-    Label("Status", buy, {0.5f, 0.5f}, {0.0f, 0.0f}, {600.0f, 100.0f}, "Car Wash Business", 48.0f);
+        HudWidgets::Label("ServicePurchaseNotifText", carWash, {0.5f, 0.5f}, {0.0f, 120.0f}, {1300.0f, 260.0f}, "", 38.0f);
+    GameObject* buy = ui::CreateElement("BuyObj", carWash, {0.5f, 1.0f}, {0.0f, -120.0f}, {600.0f, 100.0f});
+    HudWidgets::Label("Status", buy, {0.5f, 0.5f}, {0.0f, 0.0f}, {600.0f, 100.0f}, "Car Wash Business", 48.0f);
     inventory->BuyObj = buy;
-    GameObject* purchased = Element("PurchaseObj", carWash, {0.5f, 1.0f}, {0.0f, -120.0f}, {600.0f, 100.0f});
-    inventory->BusinessStatusText = Label("BusinessStatusText", purchased, {0.5f, 0.5f}, {0.0f, 0.0f}, {600.0f, 100.0f}, "", 48.0f);
+    GameObject* purchased = ui::CreateElement("PurchaseObj", carWash, {0.5f, 1.0f}, {0.0f, -120.0f}, {600.0f, 100.0f});
+    inventory->BusinessStatusText = HudWidgets::Label("BusinessStatusText", purchased, {0.5f, 0.5f}, {0.0f, 0.0f}, {600.0f, 100.0f}, "", 48.0f);
     purchased->SetActive(false);
     inventory->PurchaseObj = purchased;
-    inventory->BuyBusinessButton = MakeButton("BuyBusinessButton", carWash, {0.5f, 0.0f}, {0.0f, 200.0f}, {400.0f, 110.0f}, "Buy", kButton);
-    rs::Button* video = MakeButton("VideoAdButtonForCarWash", carWash, {0.5f, 0.0f}, {0.0f, 340.0f}, {560.0f, 110.0f},
-                                   settings.Text("WatchVideo"), kGold);
+    inventory->BuyBusinessButton = HudWidgets::Button("BuyBusinessButton", carWash, {0.5f, 0.0f}, {0.0f, 200.0f}, {400.0f, 110.0f}, "Buy", HudWidgets::kButton, kCaptionSize);
+    rs::Button* video = HudWidgets::Button("VideoAdButtonForCarWash", carWash, {0.5f, 0.0f}, {0.0f, 340.0f}, {560.0f, 110.0f},
+                                   settings.Text("WatchVideo"), HudWidgets::kGold, kCaptionSize);
     video->onClick.push_back([ui = Ref<UI_Manager>(&ui)] { ui->WatchVideoAd(); });
     video->gameObject().SetActive(false);
     inventory->VideoAdButtonForCarWash = video;
@@ -256,7 +192,7 @@ void BuildComputerScreen(UI_Manager& ui, GameObject* hud, const StationHudSettin
 
     // Closes the whole computer; a screen shown over the main one closes with it.
     auto* closer = screen->AddComponent<Deactivate>();
-    MakeButton("Hide", screen, {1.0f, 1.0f}, {-70.0f, -70.0f}, {100.0f, 100.0f}, "X", kClose)
+    HudWidgets::Button("Hide", screen, {1.0f, 1.0f}, {-70.0f, -70.0f}, {100.0f, 100.0f}, "X", HudWidgets::kClose, kCaptionSize)
         ->onClick.push_back([closer = Ref<Deactivate>(closer), menus = std::vector<Ref<GameObject>>{fuelMenu, carWash}] {
             for (const Ref<GameObject>& m : menus)
                 if (m) m->SetActive(false);
@@ -277,52 +213,52 @@ UI_Manager* BuildStationHud(const StationHudSettings& settings) {
     ui->CustomersWaiting = settings.Text("CustomersWaiting");
     ui->CarsWaiting = settings.Text("CarsWaiting");
     ui->ObjectiveString = settings.Text("ObjectiveString");
-    ui->People = IconTexture(rs::Icon::People);
-    ui->Cars = IconTexture(rs::Icon::Car);
+    ui->People = HudWidgets::IconTexture(rs::Icon::People);
+    ui->Cars = HudWidgets::IconTexture(rs::Icon::Car);
 
     // Containers filled by the controls, the interaction kit and the washing screen; first so
     // they draw beneath the panels and dialogs.
-    ui->PlayerControls = Stretched("PlayerControls", hud);
-    ui->ZELL_UI = Stretched("ZELL_UI", hud);
+    ui->PlayerControls = ui::CreateStretched("PlayerControls", hud);
+    ui->ZELL_UI = ui::CreateStretched("ZELL_UI", hud);
     ui->PowerWashUI = HiddenContainer("PowerWashUI", hud);
     ui->CarFuelManagerPanel = HiddenContainer("CarFuelManagerPanel", hud);
 
     // Counters along the top edge, each with the last change beneath it.
-    GameObject* top = Element("TopBar", hud, {0.0f, 1.0f}, {40.0f, -30.0f}, {1180.0f, 100.0f});
-    Fill(top, kBar, 20.0f);
-    IconImage("CoinIcon", top, {0.0f, 0.5f}, {30.0f, 0.0f}, 64.0f, IconTexture(rs::Icon::Coin));
-    ui->TotalCoins = Label("TotalCoins", top, {0.0f, 0.5f}, {110.0f, 0.0f}, {240.0f, 80.0f}, "0", 44.0f, rs::TextAnchor::MiddleLeft);
-    IconImage("XpIcon", top, {0.0f, 0.5f}, {400.0f, 0.0f}, 64.0f, IconTexture(rs::Icon::XpStar));
-    ui->TotalXP = Label("TotalXP", top, {0.0f, 0.5f}, {480.0f, 0.0f}, {200.0f, 80.0f}, "0", 44.0f, rs::TextAnchor::MiddleLeft);
-    IconImage("FuelIcon", top, {0.0f, 0.5f}, {760.0f, 0.0f}, 64.0f, IconTexture(rs::Icon::FuelDrop));
-    ui->FuelAvailable = Label("FuelAvailable", top, {0.0f, 0.5f}, {840.0f, 0.0f}, {320.0f, 80.0f}, "0 L", 44.0f, rs::TextAnchor::MiddleLeft);
-    ui->ADD_Coins_Text = Label("ADD_Coins_Text", top, {0.0f, 0.0f}, {110.0f, -50.0f}, {110.0f, 44.0f}, "", 30.0f, rs::TextAnchor::MiddleLeft);
-    ui->ADD_Tip_Text = Label("ADD_Tip_Text", top, {0.0f, 0.0f}, {230.0f, -50.0f}, {110.0f, 44.0f}, "", 30.0f, rs::TextAnchor::MiddleLeft);
-    ui->ADD_XP_Text = Label("ADD_XP_Text", top, {0.0f, 0.0f}, {480.0f, -50.0f}, {100.0f, 44.0f}, "", 30.0f, rs::TextAnchor::MiddleLeft);
-    ui->Minus_XP_Text = Label("Minus_XP_Text", top, {0.0f, 0.0f}, {590.0f, -50.0f}, {100.0f, 44.0f}, "", 30.0f, rs::TextAnchor::MiddleLeft);
+    GameObject* top = ui::CreateElement("TopBar", hud, {0.0f, 1.0f}, {40.0f, -30.0f}, {1180.0f, 100.0f});
+    ui::AddImage(*top, HudWidgets::kBar, 20.0f);
+    ui::CreateIcon("CoinIcon", top, {0.0f, 0.5f}, {30.0f, 0.0f}, 64.0f, HudWidgets::IconTexture(rs::Icon::Coin));
+    ui->TotalCoins = HudWidgets::Label("TotalCoins", top, {0.0f, 0.5f}, {110.0f, 0.0f}, {240.0f, 80.0f}, "0", 44.0f, rs::TextAnchor::MiddleLeft);
+    ui::CreateIcon("XpIcon", top, {0.0f, 0.5f}, {400.0f, 0.0f}, 64.0f, HudWidgets::IconTexture(rs::Icon::XpStar));
+    ui->TotalXP = HudWidgets::Label("TotalXP", top, {0.0f, 0.5f}, {480.0f, 0.0f}, {200.0f, 80.0f}, "0", 44.0f, rs::TextAnchor::MiddleLeft);
+    ui::CreateIcon("FuelIcon", top, {0.0f, 0.5f}, {760.0f, 0.0f}, 64.0f, HudWidgets::IconTexture(rs::Icon::FuelDrop));
+    ui->FuelAvailable = HudWidgets::Label("FuelAvailable", top, {0.0f, 0.5f}, {840.0f, 0.0f}, {320.0f, 80.0f}, "0 L", 44.0f, rs::TextAnchor::MiddleLeft);
+    ui->ADD_Coins_Text = HudWidgets::Label("ADD_Coins_Text", top, {0.0f, 0.0f}, {110.0f, -50.0f}, {110.0f, 44.0f}, "", 30.0f, rs::TextAnchor::MiddleLeft);
+    ui->ADD_Tip_Text = HudWidgets::Label("ADD_Tip_Text", top, {0.0f, 0.0f}, {230.0f, -50.0f}, {110.0f, 44.0f}, "", 30.0f, rs::TextAnchor::MiddleLeft);
+    ui->ADD_XP_Text = HudWidgets::Label("ADD_XP_Text", top, {0.0f, 0.0f}, {480.0f, -50.0f}, {100.0f, 44.0f}, "", 30.0f, rs::TextAnchor::MiddleLeft);
+    ui->Minus_XP_Text = HudWidgets::Label("Minus_XP_Text", top, {0.0f, 0.0f}, {590.0f, -50.0f}, {100.0f, 44.0f}, "", 30.0f, rs::TextAnchor::MiddleLeft);
     ui->Minus_XP_Text->color = {1.0f, 0.3f, 0.3f, 1.0f};
 
-    rs::Button* watch = MakeButton("WatchVideoAd", hud, {1.0f, 1.0f}, {-40.0f, -30.0f}, {480.0f, 100.0f},
-                                   settings.Text("WatchVideo"), kGold);
+    rs::Button* watch = HudWidgets::Button("WatchVideoAd", hud, {1.0f, 1.0f}, {-40.0f, -30.0f}, {480.0f, 100.0f},
+                                   settings.Text("WatchVideo"), HudWidgets::kGold, kCaptionSize);
     watch->onClick.push_back([u = Ref<UI_Manager>(ui)] { u->WatchVideoAd(); });
 
     // The notification bar beneath the counters; the scene closes it after a few seconds.
-    GameObject* bar = Element("NotificationBar", hud, {0.0f, 1.0f}, {40.0f, -190.0f}, {1180.0f, 100.0f});
-    Fill(bar, kBar, 20.0f);
-    ui->NotifIcon = IconImage("NotifIcon", bar, {0.0f, 0.5f}, {24.0f, 0.0f}, 72.0f, ui->Cars);
-    ui->NotifText = Label("NotifText", bar, {0.0f, 0.5f}, {120.0f, 0.0f}, {1030.0f, 90.0f}, "", 36.0f, rs::TextAnchor::MiddleLeft);
+    GameObject* bar = ui::CreateElement("NotificationBar", hud, {0.0f, 1.0f}, {40.0f, -190.0f}, {1180.0f, 100.0f});
+    ui::AddImage(*bar, HudWidgets::kBar, 20.0f);
+    ui->NotifIcon = ui::CreateIcon("NotifIcon", bar, {0.0f, 0.5f}, {24.0f, 0.0f}, 72.0f, ui->Cars);
+    ui->NotifText = HudWidgets::Label("NotifText", bar, {0.0f, 0.5f}, {120.0f, 0.0f}, {1030.0f, 90.0f}, "", 36.0f, rs::TextAnchor::MiddleLeft);
     bar->SetActive(false);
     bar->AddComponent<DeactivateWithTime>()->Timer = settings.Seconds("NotificationBar", 4);
     ui->NotificationBar = bar;
 
     // The first-run objective, typed into its label.
-    GameObject* objective = Element("Objective", hud, {0.0f, 1.0f}, {40.0f, -320.0f}, {680.0f, 360.0f});
-    Fill(objective, kPanel, 20.0f);
-    Label("Title", objective, {0.5f, 1.0f}, {0.0f, -40.0f}, {600.0f, 60.0f}, "Objective", 40.0f)->bold = true;
-    ui->ObjectiveText = Label("ObjectiveText", objective, {0.5f, 1.0f}, {0.0f, -110.0f}, {620.0f, 230.0f}, "", 32.0f,
+    GameObject* objective = ui::CreateElement("Objective", hud, {0.0f, 1.0f}, {40.0f, -320.0f}, {680.0f, 360.0f});
+    ui::AddImage(*objective, HudWidgets::kPanel, 20.0f);
+    HudWidgets::Label("Title", objective, {0.5f, 1.0f}, {0.0f, -40.0f}, {600.0f, 60.0f}, "Objective", 40.0f)->bold = true;
+    ui->ObjectiveText = HudWidgets::Label("ObjectiveText", objective, {0.5f, 1.0f}, {0.0f, -110.0f}, {620.0f, 230.0f}, "", 32.0f,
                               rs::TextAnchor::UpperLeft);
     auto* objectiveCloser = objective->AddComponent<Deactivate>();
-    MakeButton("Hide", objective, {1.0f, 1.0f}, {-30.0f, -30.0f}, {60.0f, 60.0f}, "X", kClose)
+    HudWidgets::Button("Hide", objective, {1.0f, 1.0f}, {-30.0f, -30.0f}, {60.0f, 60.0f}, "X", HudWidgets::kClose, kCaptionSize)
         ->onClick.push_back([c = Ref<Deactivate>(objectiveCloser)] { c->Hide(); });
     objective->SetActive(false);
     // It covers the left of the view, where the pump is from the mart door: it goes by
@@ -341,9 +277,9 @@ UI_Manager* BuildStationHud(const StationHudSettings& settings) {
     // The counter's out-of-stock panel, filled from the wanted item.
     GameObject* notAvailable = Dialog("ItemNotAvailablePanel", hud, settings.Text("ItemNotAvailable"), {900.0f, 560.0f});
     GameObject* card = notAvailable->FindChild("Card");
-    ui->itemImage = IconImage("itemImage", card, {0.5f, 1.0f}, {0.0f, -110.0f}, 140.0f, nullptr);
-    ui->itemName = Label("itemName", card, {0.5f, 1.0f}, {-120.0f, -230.0f}, {400.0f, 60.0f}, "", 36.0f);
-    ui->itemPrice = Label("itemPrice", card, {0.5f, 1.0f}, {200.0f, -230.0f}, {200.0f, 60.0f}, "", 36.0f);
+    ui->itemImage = ui::CreateIcon("itemImage", card, {0.5f, 1.0f}, {0.0f, -110.0f}, 140.0f, nullptr);
+    ui->itemName = HudWidgets::Label("itemName", card, {0.5f, 1.0f}, {-120.0f, -230.0f}, {400.0f, 60.0f}, "", 36.0f);
+    ui->itemPrice = HudWidgets::Label("itemPrice", card, {0.5f, 1.0f}, {200.0f, -230.0f}, {200.0f, 60.0f}, "", 36.0f);
     notAvailable->FindChild("Card/Message")->GetComponent<rs::RectTransform>()->anchoredPosition = {0.0f, -50.0f};
     ui->ItemNotAvailablePanel = notAvailable;
 
@@ -351,23 +287,23 @@ UI_Manager* BuildStationHud(const StationHudSettings& settings) {
     ui->NoCoinsDialog = Dialog("NoCoinsDialog", hud, settings.Text("NoCoins"));
     ui->congratulationsDialog = Dialog("congratulationsDialog", hud, settings.Text("Congratulations"));
 
-    GameObject* refilling = Stretched("FuelRefillingScreen", hud);
-    Fill(refilling, {0.0f, 0.0f, 0.0f, 0.35f});
-    Label("Message", refilling, {0.5f, 0.0f}, {0.0f, 95.0f}, {1200.0f, 90.0f}, settings.Text("FuelRefilling"), 44.0f);
+    GameObject* refilling = ui::CreateStretched("FuelRefillingScreen", hud);
+    ui::AddImage(*refilling, {0.0f, 0.0f, 0.0f, 0.35f});
+    HudWidgets::Label("Message", refilling, {0.5f, 0.0f}, {0.0f, 95.0f}, {1200.0f, 90.0f}, settings.Text("FuelRefilling"), 44.0f);
     refilling->SetActive(false);
     ui->FuelRefillingScreen = refilling;
 
     BuildComputerScreen(*ui, hud, settings);
 
     // Washing screen pieces: the car wash and the washing gameplay bind them.
-    ui->CarWashCompleteButton = &MakeButton("CarWashCompleteButton", hud, {1.0f, 0.0f}, {-260.0f, 120.0f}, {420.0f, 120.0f},
-                                            "Done", kButton)->gameObject();
+    ui->CarWashCompleteButton = &HudWidgets::Button("CarWashCompleteButton", hud, {1.0f, 0.0f}, {-260.0f, 120.0f}, {420.0f, 120.0f},
+                                            "Done", HudWidgets::kButton, kCaptionSize)->gameObject();
     ui->CarWashCompleteButton->SetActive(false);
-    ui->PowerGunPutBackButton = &MakeButton("PowerGunPutBackButton", hud, {0.0f, 0.0f}, {260.0f, 120.0f}, {420.0f, 120.0f},
-                                            "Put Back", kButton)->gameObject();
+    ui->PowerGunPutBackButton = &HudWidgets::Button("PowerGunPutBackButton", hud, {0.0f, 0.0f}, {260.0f, 120.0f}, {420.0f, 120.0f},
+                                            "Put Back", HudWidgets::kButton, kCaptionSize)->gameObject();
     ui->PowerGunPutBackButton->SetActive(false);
-    GameObject* blackOut = Stretched("BlackOut", hud);
-    Fill(blackOut, {0.0f, 0.0f, 0.0f, 1.0f});
+    GameObject* blackOut = ui::CreateStretched("BlackOut", hud);
+    ui::AddImage(*blackOut, {0.0f, 0.0f, 0.0f, 1.0f});
     blackOut->SetActive(false);
     ui->BlackOut = blackOut;
 

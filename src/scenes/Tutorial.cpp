@@ -16,6 +16,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "scenes/HudWidgets.h"
 #include "tutorial/DemoPathShowing.h"
 #include "tutorial/TutorialManager.h"
 
@@ -142,23 +143,6 @@ GameObject* GuidePath(const std::string& name, GameObject* parent, const std::ve
     return path;
 }
 
-GameObject* UiElement(const std::string& name, GameObject* parent, glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
-    GameObject* o = GameObject::Create(name, parent);
-    auto* rect = o->AddComponent<rs::RectTransform>();
-    rect->anchorMin = rect->anchorMax = rect->pivot = anchor;
-    rect->anchoredPosition = position;
-    rect->sizeDelta = size;
-    return o;
-}
-
-rs::Text* UiLabel(const std::string& name, GameObject* parent, glm::vec2 size, const std::string& text, float fontSize) {
-    auto* label = UiElement(name, parent, {0.5f, 0.5f}, {0.0f, 0.0f}, size)->AddComponent<rs::Text>();
-    label->text = text;
-    label->fontSize = fontSize;
-    label->shadowColor = {0.0f, 0.0f, 0.0f, 0.6f};
-    return label;
-}
-
 }  // namespace
 
 TutorialManager* BuildTutorial(const TutorialPlaces& places, const TutorialSettings& settings) {
@@ -171,12 +155,11 @@ TutorialManager* BuildTutorial(const TutorialPlaces& places, const TutorialSetti
     canvas->AddComponent<rs::RectTransform>()->Stretch();
     for (std::size_t k = 0; k < settings.hands.size(); ++k) {
         const TutorialHand& h = settings.hands[k];
-        GameObject* hand = UiElement("Hand" + std::to_string(k), canvas, h.anchor, h.position, {700.0f, 110.0f});
-        auto* back = hand->AddComponent<rs::Image>();
-        back->color = {0.05f, 0.06f, 0.09f, 0.8f};
-        back->cornerRadius = 18.0f;
+        rs::Image* back = ui::CreatePanel("Hand" + std::to_string(k), canvas, h.anchor, h.position, {700.0f, 110.0f},
+                                          {0.05f, 0.06f, 0.09f, 0.8f}, 18.0f);
         back->raycastTarget = false;  // a hint never blocks the button it points at
-        UiLabel("Text", hand, {660.0f, 100.0f}, "\u261E  " + h.text, 34.0f);
+        GameObject* hand = &back->gameObject();
+        HudWidgets::Label("Text", hand, {0.5f, 0.5f}, {0.0f, 0.0f}, {660.0f, 100.0f}, "\u261E  " + h.text, 34.0f);
         hand->SetActive(false);
         tutorial->Hands.push_back(hand);
         tutorial->HelpTexts.push_back(h.text);
@@ -201,18 +184,12 @@ TutorialManager* BuildTutorial(const TutorialPlaces& places, const TutorialSetti
     GameObject* barCanvas = GameObject::Create("TutorialNotification");
     barCanvas->AddComponent<rs::Canvas>()->sortingOrder = 15;
     barCanvas->AddComponent<rs::RectTransform>()->Stretch();
-    GameObject* bar = UiElement("NotificationBar", barCanvas, {0.5f, 0.0f}, {0.0f, 90.0f}, {1300.0f, 110.0f});
-    auto* barBack = bar->AddComponent<rs::Image>();
-    barBack->color = {0.05f, 0.06f, 0.09f, 0.85f};
-    barBack->cornerRadius = 20.0f;
-    tutorial->NotifText = UiLabel("NotifText", bar, {1140.0f, 100.0f}, "", 36.0f);
-    tutorial->NotifText->GetComponent<rs::RectTransform>()->anchoredPosition = {-50.0f, 0.0f};
+    GameObject* bar = &ui::CreatePanel("NotificationBar", barCanvas, {0.5f, 0.0f}, {0.0f, 90.0f}, {1300.0f, 110.0f},
+                                       {0.05f, 0.06f, 0.09f, 0.85f}, 20.0f)->gameObject();
+    tutorial->NotifText = HudWidgets::Label("NotifText", bar, {0.5f, 0.5f}, {-50.0f, 0.0f}, {1140.0f, 100.0f}, "", 36.0f);
     auto* closer = bar->AddComponent<Deactivate>();
-    GameObject* close = UiElement("Hide", bar, {1.0f, 0.5f}, {-60.0f, 0.0f}, {80.0f, 80.0f});
-    auto* closeBack = close->AddComponent<rs::Image>();
-    closeBack->color = {0.80f, 0.22f, 0.20f, 1.0f};
-    closeBack->cornerRadius = 12.0f;
-    UiLabel("Caption", close, {80.0f, 80.0f}, "X", 34.0f);
+    GameObject* close = &ui::CreatePanel("Hide", bar, {1.0f, 0.5f}, {-60.0f, 0.0f}, {80.0f, 80.0f}, HudWidgets::kClose, 12.0f)->gameObject();
+    HudWidgets::Label("Caption", close, {0.5f, 0.5f}, {0.0f, 0.0f}, {80.0f, 80.0f}, "X", 34.0f);
     close->AddComponent<rs::Button>()->onClick.push_back([c = Ref<Deactivate>(closer)] { c->Hide(); });
     bar->SetActive(false);
     tutorial->NotificationBar = bar;

@@ -57,8 +57,8 @@ float Input::GetAxis(const std::string& name) const {
     if (name == "Vertical")
         return std::clamp(KeyAxis(keys_, "w", "up", "s", "down") + sticks_[0].y, -1.0f, 1.0f);
     // Mouse axes in the usual engine units: pixels times 0.1.
-    if (name == "Mouse X") return lookDelta_.x * 0.1f;
-    if (name == "Mouse Y") return lookDelta_.y * 0.1f;
+    if (name == "Mouse X") return (mouseDelta_.x + lookDelta_.x) * 0.1f;
+    if (name == "Mouse Y") return (mouseDelta_.y + lookDelta_.y) * 0.1f;
     if (name == "Mouse ScrollWheel") return scroll_;
     return 0.0f;
 }
@@ -91,18 +91,20 @@ bool Input::GetMouseButtonDown(int b) const { return mouse_.count(b) && !prevMou
 bool Input::GetMouseButtonUp(int b) const { return !mouse_.count(b) && prevMouse_.count(b); }
 
 void Input::SetKey(const std::string& key, bool down) {
+    if (down) lastDevice_ = InputDevice::KeyboardMouse;
     if (down) keys_.insert(key);
     else keys_.erase(key);
 }
 
 void Input::SetMouseButton(int button, bool down) {
+    if (down) lastDevice_ = InputDevice::KeyboardMouse;
     if (down) mouse_.insert(button);
     else mouse_.erase(button);
 }
 
 void Input::AddMouseDelta(const glm::vec2& delta) {
     mouseDelta_ += delta;
-    lookDelta_ += delta;
+    if (delta != glm::vec2(0.0f)) lastDevice_ = InputDevice::KeyboardMouse;
 }
 
 void Input::SetAxisOverride(const std::string& axis, float value) {
@@ -115,14 +117,17 @@ void Input::ClearAxisOverride(const std::string& axis) { overrides_.erase(axis);
 void Input::SetGamepadStick(int stick, const glm::vec2& value) {
     if (stick < 0 || stick > 1) return;
     sticks_[stick] = glm::clamp(value, glm::vec2(-1.0f), glm::vec2(1.0f));
+    if (glm::length(sticks_[stick]) > 0.5f) lastDevice_ = InputDevice::Gamepad;
 }
 
 void Input::SetGamepadButton(const std::string& button, bool down) {
+    if (down) lastDevice_ = InputDevice::Gamepad;
     if (down) pad_.insert(button);
     else pad_.erase(button);
 }
 
 void Input::TouchDown(int fingerId, const glm::vec2& position) {
+    lastDevice_ = InputDevice::Touch;
     touches_.push_back(Touch{fingerId, position, glm::vec2(0.0f), TouchPhase::Began});
     pointerEvents_.push_back(PointerEvent{PointerEvent::Type::Down, fingerId, position});
 }

@@ -12,6 +12,9 @@
 
 namespace rs {
 
+// The kind of device the player used last: touch controls show only for touch.
+enum class InputDevice { KeyboardMouse, Gamepad, Touch };
+
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
 struct Touch {
@@ -42,9 +45,13 @@ public:
     bool GetMouseButtonDown(int button) const;
     bool GetMouseButtonUp(int button) const;
     glm::vec2 mousePosition() const { return mousePosition_; }
+    // Mouse motion this frame in pixels (counts of relative motion while the cursor is locked).
     glm::vec2 mouseDelta() const { return mouseDelta_; }
-    // Look motion this frame in pixels: mouse motion, right stick and the protocol's `look`.
+    // The control protocol's `look` drag this frame, pixels; read like a finger's drag.
     glm::vec2 lookDelta() const { return lookDelta_; }
+    // Gamepad stick 0 (left) or 1 (right), each axis in [-1, 1].
+    glm::vec2 GetStick(int stick) const { return stick == 1 ? sticks_[1] : sticks_[0]; }
+    InputDevice lastDevice() const { return lastDevice_; }
     int touchCount() const { return static_cast<int>(touches_.size()); }
     const Touch& GetTouch(int index) const { return touches_.at(index); }
     const std::vector<PointerEvent>& pointerEvents() const { return pointerEvents_; }
@@ -86,6 +93,7 @@ private:
     glm::vec2 mouseDelta_{0.0f};
     glm::vec2 lookDelta_{0.0f};
     float scroll_ = 0.0f;
+    InputDevice lastDevice_ = InputDevice::KeyboardMouse;
     std::vector<Touch> touches_;
     std::vector<PointerEvent> pointerEvents_;
 };

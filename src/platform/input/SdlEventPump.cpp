@@ -116,8 +116,10 @@ PumpResult SdlEventPump::Pump(Engine& engine, Window& window) {
             }
             case SDL_MOUSEMOTION: {
                 glm::vec2 p = toScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
-                in.SetMousePosition(p);
                 in.AddMouseDelta({e.motion.xrel * toPixels.x, -e.motion.yrel * toPixels.y});
+                // A captured mouse aims the view; it points at nothing on the screen.
+                if (in.cursorLocked) break;
+                in.SetMousePosition(p);
                 in.AddPointerEvent({PointerEvent::Type::Move, -1, p});
                 break;
             }
@@ -127,6 +129,9 @@ PumpResult SdlEventPump::Pump(Engine& engine, Window& window) {
                 if (b < 0) break;
                 bool down = e.type == SDL_MOUSEBUTTONDOWN;
                 in.SetMouseButton(b, down);
+                // A captured mouse's click is the use control, not a press on the screen; a
+                // release still goes through so nothing pressed before the capture stays held.
+                if (in.cursorLocked && down) break;
                 glm::vec2 p = toScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
                 in.SetMousePosition(p);
                 if (b == 0) in.AddPointerEvent({down ? PointerEvent::Type::Down : PointerEvent::Type::Up, -1, p});
@@ -174,7 +179,7 @@ PumpResult SdlEventPump::Pump(Engine& engine, Window& window) {
                 break;
         }
     }
-    ReadPads(in, engine.time().unscaledDeltaTime);
+    ReadPads(in);
 
     if (in.cursorLocked != cursorLocked_) {
         cursorLocked_ = in.cursorLocked;
@@ -187,7 +192,7 @@ PumpResult SdlEventPump::Pump(Engine& engine, Window& window) {
     return result;
 }
 
-void SdlEventPump::ReadPads(Input& in, float dt) {
+void SdlEventPump::ReadPads(Input& in) {
     if (pads_.empty()) return;
     SDL_GameController* pad = pads_.begin()->second;
     // Stick y grows downward in SDL; the game's axes grow upward.
@@ -195,7 +200,6 @@ void SdlEventPump::ReadPads(Input& in, float dt) {
     glm::vec2 right{Axis(pad, SDL_CONTROLLER_AXIS_RIGHTX), -Axis(pad, SDL_CONTROLLER_AXIS_RIGHTY)};
     in.SetGamepadStick(0, left);
     in.SetGamepadStick(1, right);
-    if (right != glm::vec2(0.0f) && std::isfinite(dt)) in.AddLook(right * kStickLookSpeed * dt);
 }
 
 }  // namespace rs

@@ -25,8 +25,6 @@ struct PumpResult {
 
 class SdlEventPump {
 public:
-    // Right-stick look speed, in pixels of look per second at full tilt.
-    static constexpr float kStickLookSpeed = 900.0f;
     static constexpr float kStickDeadZone = 0.15f;
 
     SdlEventPump();
@@ -38,7 +36,7 @@ public:
 
 private:
     int FingerId(long long sdlFinger);
-    void ReadPads(Input& input, float dt);
+    void ReadPads(Input& input);
 
     bool ready_ = false;
     std::map<int, SDL_GameController*> pads_;

@@ -1,21 +1,31 @@
 #include "platform/interaction/FirstPersonPlayer.h"
 
-#include "platform/input/FixedJoystick.h"
-
 #include <algorithm>
 #include <cmath>
 
 #include "platform/engine/Engine.h"
-#include "platform/physics/CharacterController.h"
+#include "platform/ui/PanelStack.h"
 
 namespace rs {
 
+void FirstPersonPlayer::ReadView() {
+    yaw_ = transform().eulerAngles().y;
+    pitch_ = cameraTransform ? cameraTransform->localEulerAngles().x : 0.0f;
+    if (pitch_ > 180.0f) pitch_ -= 360.0f;
+}
+
 void FirstPersonPlayer::Start() {
     // The builder's placement is the starting view.
-    yaw_ = transform().eulerAngles().y;
-    if (cameraTransform) pitch_ = cameraTransform->localEulerAngles().x;
-    if (pitch_ > 180.0f) pitch_ -= 360.0f;
-    ApplyView();
+    ReadView();
+    SetView(yaw_, pitch_);
+}
+
+void FirstPersonPlayer::ReadOutsideTurns() {
+    const bool bodyTurned = transform().rotation() != appliedBody_;
+    const bool cameraTurned = cameraTransform && cameraTransform->localRotation != appliedCamera_;
+    if (!bodyTurned && !cameraTurned) return;
+    ReadView();
+    SetView(yaw_, pitch_);
 }
 
 void FirstPersonPlayer::SetView(float yawDegrees, float pitchDegrees) {
@@ -35,33 +45,46 @@ void FirstPersonPlayer::Aim(const glm::vec3& worldPoint) {
 
 void FirstPersonPlayer::ApplyView() {
     transform().SetRotation(Transform::Euler(glm::vec3(0.0f, yaw_, 0.0f)));
-    if (cameraTransform) cameraTransform->localRotation = Transform::Euler(glm::vec3(pitch_, 0.0f, 0.0f));
+    appliedBody_ = transform().rotation();
+    if (cameraTransform) {
+        cameraTransform->localRotation = Transform::Euler(glm::vec3(pitch_, 0.0f, 0.0f));
+        appliedCamera_ = cameraTransform->localRotation;
+    }
+}
+
+bool FirstPersonPlayer::InPlay() const {
+    Engine& e = const_cast<FirstPersonPlayer*>(this)->engine();
+    if (!isActiveAndEnabled() || e.time().timeScale <= 0.0f) return false;
+    const PanelStack* open = panels.get();
+    return !(open && open->AnyOpen());
+}
+
+void FirstPersonPlayer::SetCapture(bool captured) {
+    Input& input = engine().input();
+    if (captured || captured_) {
+        input.cursorLocked = captured;
+        input.cursorVisible = !captured;
+    }
+    captured_ = captured;
 }
 
 void FirstPersonPlayer::Update() {
+    ReadOutsideTurns();
     Input& input = engine().input();
-    const glm::vec2 look = lookSource ? lookSource() : input.lookDelta();
-    if (look.x != 0.0f || look.y != 0.0f) SetView(yaw_ - look.x * lookDegreesPerPixel, pitch_ + look.y * lookDegreesPerPixel);
-
-    const float dt = engine().time().deltaTime;
-    glm::vec3 forward = transform().forward();
-    forward.y = 0.0f;
-    forward = glm::length(forward) > 1e-5f ? glm::normalize(forward) : glm::vec3(0, 0, -1);
-    const glm::vec3 right(-forward.z, 0.0f, forward.x);
-    const FixedJoystick* stick = joystick.get();
-    const float sideways = stick ? stick->Horizontal() : input.GetAxis("Horizontal");
-    const float ahead = stick ? stick->Vertical() : input.GetAxis("Vertical");
-    glm::vec3 walk = right * sideways + forward * ahead;
-    if (glm::length(walk) > 1.0f) walk = glm::normalize(walk);
-    walk *= walkSpeed * dt;
-
-    CharacterController* body = controller.get();
-    if (!body) {
-        transform().Translate(walk, true);
-        return;
+    const bool inPlay = InPlay();
+    SetCapture(inPlay && captureMouse && input.lastDevice() != InputDevice::Touch);
+    if (!inPlay) return;
+    glm::vec2 turn(0.0f);  // degrees: x to the right, y up
+    if (captured_) {
+        const float sensitivity = std::isfinite(mouseSensitivity)
+                                      ? std::clamp(mouseSensitivity, kMinMouseSensitivity, kMaxMouseSensitivity)
+                                      : kDefaultMouseSensitivity;
+        turn += input.mouseDelta() * sensitivity;
     }
-    fallSpeed_ = body->isGrounded() ? 0.0f : fallSpeed_ + gravity * dt;
-    body->Move(walk + glm::vec3(0.0f, (fallSpeed_ + (body->isGrounded() ? -1.0f : 0.0f)) * dt, 0.0f));
+    turn += input.GetStick(1) * stickDegreesPerSecond * engine().time().unscaledDeltaTime;
+    if (turn != glm::vec2(0.0f)) SetView(yaw_ - turn.x, pitch_ + turn.y);
 }
+
+void FirstPersonPlayer::OnDisable() { SetCapture(false); }
 
 }  // namespace rs

@@ -50,8 +50,14 @@ void InteractionManager::Use() {
 }
 
 void InteractionManager::PickUp(PickupInteractable& pickup) {
+    ReleaseCarried();
     heldObject = &pickup;
+    carried_ = &pickup;
     if (auto* body = pickup.gameObject().GetComponent<Rigidbody>()) body->isKinematic = true;
+    for (Collider* c : pickup.gameObject().GetComponentsInChildren<Collider>(true)) {
+        carriedColliders_.push_back({c, c->isTrigger});
+        c->isTrigger = true;
+    }
     pickup.doPickupPutdown(false);
     Carry();
 }
@@ -69,7 +75,15 @@ bool InteractionManager::PutBack() {
     return true;
 }
 
+void InteractionManager::ReleaseCarried() {
+    for (const CarriedCollider& c : carriedColliders_)
+        if (Collider* collider = c.collider.get()) collider->isTrigger = c.wasTrigger;
+    carriedColliders_.clear();
+    carried_.reset();
+}
+
 void InteractionManager::Carry() {
+    if (carried_ != heldObject) ReleaseCarried();
     PickupInteractable* held = heldObject.get();
     if (!held) return;
     const Transform& eye = cameraTransform ? *cameraTransform : transform();
@@ -78,6 +92,7 @@ void InteractionManager::Carry() {
 }
 
 void InteractionManager::Update() {
+    if (carried_ != heldObject) ReleaseCarried();
     Scan();
     const bool use = usePressed_ || engine().input().GetButtonDown("Use");
     usePressed_ = false;
@@ -87,6 +102,8 @@ void InteractionManager::Update() {
 void InteractionManager::LateUpdate() { Carry(); }
 
 void InteractionManager::OnDisable() {
+    // Hidden while fuelling: the hand is empty by then, and nothing should stay a ghost.
+    if (carried_ != heldObject) ReleaseCarried();
     target_.reset();
     label.clear();
     usePressed_ = false;

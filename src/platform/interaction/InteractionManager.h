@@ -5,14 +5,21 @@
 // "Use": E, left mouse, gamepad A; or the on-screen use button through PressUse) then picks
 // up, puts back or activates. The carried object rides in front of the camera; game code may
 // clear `heldObject` directly, and the manager simply stops carrying it.
+//
+// While carried, the object's colliders are triggers: the carrier's capsule would otherwise
+// push out of an object held inside or against it, and the carrier would be shoved about by
+// its own hand. They turn solid again as soon as the object is no longer held, however that
+// happens. The ray still skips the carried object, so it never hides what lies behind it.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 
 namespace rs {
 
+class Collider;
 class Interactable;
 class PickupInteractable;
 class Transform;
@@ -45,6 +52,15 @@ private:
     void Carry();
     void PickUp(PickupInteractable& pickup);
     bool PutBack();
+    // Makes the carried object solid again once it is no longer `heldObject`.
+    void ReleaseCarried();
+
+    struct CarriedCollider {
+        Ref<Collider> collider;
+        bool wasTrigger = false;
+    };
+    Ref<PickupInteractable> carried_;
+    std::vector<CarriedCollider> carriedColliders_;
 
     Ref<Interactable> target_;
     bool usePressed_ = false;

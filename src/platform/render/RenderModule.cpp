@@ -12,6 +12,7 @@
 
 #include "platform/capture/ScreenCapture.h"
 #include "platform/prefs/PrefsService.h"
+#include "platform/render/Billboards.h"
 #include "platform/render/BlobShadow.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
@@ -114,12 +115,15 @@ void RenderModule::Record(Engine& engine) {
     Light* light = nullptr;
     std::vector<std::pair<MeshRenderer*, bool>> meshes;  // with whether it casts into the shadow map
     std::vector<BlobShadow*> shadows;
+    std::vector<Billboard> billboards;
     engine.VisitObjects(false, [&](GameObject& o) {
         for (const auto& c : o.components()) {
             if (!c->enabled()) continue;
             Component* comp = c.get();
             if (auto* mr = dynamic_cast<MeshRenderer*>(comp)) {
                 if (mr->mesh) meshes.emplace_back(mr, mr->castShadows && !UnderBlobShadow(o));
+            } else if (auto* bb = dynamic_cast<BillboardSource*>(comp)) {
+                bb->CollectBillboards(billboards);
             } else if (auto* bs = dynamic_cast<BlobShadow*>(comp)) {
                 shadows.push_back(bs);
             } else if (auto* l = dynamic_cast<Light*>(comp); l && !light) {
@@ -145,6 +149,7 @@ void RenderModule::Record(Engine& engine) {
             float radius = 0, opacity = 0;
             if (s->Compute(p, radius, opacity)) r.DrawBlobShadow(p, radius, opacity);
         }
+        for (const Billboard& b : billboards) r.DrawBillboard(b.position, b.size, b.colour);
     }
     UiSystem::Of(engine).Draw(engine, r, camera);
     stats_.Draw(r);

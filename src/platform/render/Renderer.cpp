@@ -425,6 +425,7 @@ void Renderer::BeginFrame(glm::ivec2 viewport) {
     meshes_.clear();
     shadows_.clear();
     lines_.clear();
+    quads_.clear();
     uiBatcher_.Clear();
     fonts_.Trim();
     inFrame_ = true;
@@ -462,6 +463,15 @@ void Renderer::DrawBlobShadow(glm::vec3 p, float radius, float opacity) {
 void Renderer::DrawLine(glm::vec3 a, glm::vec3 b, glm::vec4 colour) {
     lines_.push_back({a, colour});
     lines_.push_back({b, colour});
+}
+
+void Renderer::DrawBillboard(glm::vec3 centre, float size, glm::vec4 colour) {
+    if (!hasCamera_ || !(size > 0.0f) || !std::isfinite(centre.x + centre.y + centre.z)) return;
+    // The camera's right and up axes are the first two rows of the view matrix.
+    const glm::vec3 right = glm::vec3(view_[0][0], view_[1][0], view_[2][0]) * (size * 0.5f);
+    const glm::vec3 up = glm::vec3(view_[0][1], view_[1][1], view_[2][1]) * (size * 0.5f);
+    const glm::vec3 corner[4] = {centre - right - up, centre + right - up, centre + right + up, centre - right + up};
+    for (int i : {0, 1, 2, 0, 2, 3}) quads_.push_back({corner[i], colour});
 }
 
 void Renderer::DrawRect(const Rect& r, glm::vec4 colour, float cornerRadius) { uiBatcher_.AddRect(r, colour, cornerRadius); }
@@ -689,6 +699,7 @@ void Renderer::DrawScene(glm::ivec2 size, float uiScale, RenderStats& stats) {
     DrawShadows(stats);
     DrawMeshes(true, stats);
     DrawLines(stats);
+    DrawQuads(stats);
     DrawUi(size, uiScale, true, stats);
 }
 
@@ -845,6 +856,27 @@ void Renderer::DrawLines(RenderStats& stats) {
     glDepthMask(GL_TRUE);
     ++stats.drawCalls;
     stats.lines += static_cast<int>(lines_.size() / 2);
+}
+
+void Renderer::DrawQuads(RenderStats& stats) {
+    if (quads_.empty()) return;
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    line_->Use();
+    line_->Set("uViewProj", projection_ * view_);
+    glBindVertexArray(dynVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, dynVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quads_.size() * sizeof(LineVertex)), quads_.data(), GL_STREAM_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(LineVertex), reinterpret_cast<void*>(offsetof(LineVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(LineVertex), reinterpret_cast<void*>(offsetof(LineVertex, color)));
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(quads_.size()));
+    glDepthMask(GL_TRUE);
+    ++stats.drawCalls;
 }
 
 void Renderer::DrawUi(glm::ivec2 target, float scale, bool world, RenderStats& stats) {

@@ -69,6 +69,8 @@ public:
     // A soft dark disc lying on the ground at `groundPoint`.
     void DrawBlobShadow(glm::vec3 groundPoint, float radius, float opacity = 0.5f);
     void DrawLine(glm::vec3 a, glm::vec3 b, glm::vec4 colour);
+    // A flat-coloured square of side `size` facing the camera (particles); after SetCamera.
+    void DrawBillboard(glm::vec3 centre, float size, glm::vec4 colour);
 
     void DrawRect(const Rect& r, glm::vec4 colour, float cornerRadius = 0.0f);
     void DrawImage(const Rect& r, std::shared_ptr<Texture> texture, glm::vec4 tint = glm::vec4(1.0f),
@@ -151,6 +153,7 @@ private:
     void DrawUi(glm::ivec2 target, float scale, bool world, RenderStats& stats);
     void UpdateShadowMap(RenderStats& stats);
     Shader* LitVariant(unsigned features);
+    void DrawQuads(RenderStats& stats);
     void SetLightingUniforms(Shader& s);
     bool FogOn() const;
     bool ShadowMapOn() const;
@@ -186,6 +189,7 @@ private:
     std::vector<MeshItem> meshes_;
     std::vector<ShadowItem> shadows_;
     std::vector<LineVertex> lines_;
+    std::vector<LineVertex> quads_;
     std::vector<Capture> captures_;
     std::vector<std::string> lastCaptures_;
     std::vector<UiVertex> uiVertices_;

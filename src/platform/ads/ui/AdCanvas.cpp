@@ -9,7 +9,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/render/Texture.h"
-#include "platform/ui/UiFactory.h"
+#include "platform/ui/UiBuilders.h"
 
 namespace rs {
 namespace {
@@ -35,7 +35,7 @@ const vec4 kCream = Hex(0xFFF6E0);
 
 Text* Label(const std::string& name, GameObject& parent, const std::string& text, float size, vec2 anchor, vec2 position,
             vec2 box, TextAnchor alignment, vec4 colour, bool bold = false) {
-    Text* t = UiFactory::CreateText(name, parent, text, size, anchor, position, box, alignment);
+    Text* t = ui::CreateLabel(name, &parent, anchor, position, box, text, size, alignment);
     t->color = colour;
     t->bold = bold;
     return t;
@@ -43,8 +43,8 @@ Text* Label(const std::string& name, GameObject& parent, const std::string& text
 
 // A rounded card with a thin coin-yellow rim; returns the inner panel.
 Image* Card(const std::string& name, GameObject& parent, vec2 size, float radius) {
-    Image* edge = UiFactory::CreatePanel(name, parent, {0.5f, 0.5f}, {0, 0}, size + vec2(8.0f), kEdge, radius + 4.0f);
-    Image* inner = UiFactory::CreatePanel("Panel", edge->gameObject(), {0.5f, 0.5f}, {0, 0}, size, kPanel, radius);
+    Image* edge = ui::CreatePanel(name, &parent, {0.5f, 0.5f}, {0, 0}, size + vec2(8.0f), kEdge, radius + 4.0f);
+    Image* inner = ui::CreatePanel("Panel", &edge->gameObject(), {0.5f, 0.5f}, {0, 0}, size, kPanel, radius);
     return inner;
 }
 
@@ -55,7 +55,7 @@ Text* ButtonLabel(Button* button) {
 
 // The small yellow "AD" tag every ad carries.
 void AdBadge(GameObject& parent, vec2 anchor, vec2 position, float height) {
-    Image* badge = UiFactory::CreatePanel("AdBadge", parent, anchor, position, {height * 1.6f, height}, kHighlight, height * 0.22f);
+    Image* badge = ui::CreatePanel("AdBadge", &parent, anchor, position, {height * 1.6f, height}, kHighlight, height * 0.22f);
     badge->raycastTarget = false;
     Text* t = Label("Text", badge->gameObject(), "AD", height * 0.62f, {0.5f, 0.5f}, {0, 0}, {height * 1.6f, height},
                     TextAnchor::MiddleCenter, kInk, true);
@@ -121,7 +121,7 @@ void AdCanvas::Build() {
     shield_ = Texture::Create(AdArt::Shield(192));
 
     // Drawn first, so a full-screen ad covers them like everything else.
-    RectTransform* banners = UiFactory::CreateRect("Banners", root, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    RectTransform* banners = ui::CreateElement("Banners", &root, {0.5f, 0.5f}, {0, 0}, {0, 0})->GetComponent<RectTransform>();
     banners->Stretch();
     bannerRoot_ = &banners->gameObject();
     Text* status = Label("statusText", root, "", 22, {0, 0}, {18, 10}, {1100, 34}, TextAnchor::MiddleLeft, Hex(0xFFFFFF, 0.62f));
@@ -134,13 +134,13 @@ void AdCanvas::Build() {
 }
 
 void AdCanvas::BuildFullScreen(GameObject& root) {
-    RectTransform* frame = UiFactory::CreateRect("FullScreenAd", root, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    RectTransform* frame = ui::CreateElement("FullScreenAd", &root, {0.5f, 0.5f}, {0, 0}, {0, 0})->GetComponent<RectTransform>();
     frame->Stretch();
     GameObject& fs = frame->gameObject();
     fullScreen_ = &fs;
 
     // Catches every pointer, so nothing of the game under the ad is pressed.
-    Image* backdrop = UiFactory::CreatePanel("Backdrop", fs, {0.5f, 0.5f}, {0, 0}, {0, 0}, kBackdrop);
+    Image* backdrop = ui::CreatePanel("Backdrop", &fs, {0.5f, 0.5f}, {0, 0}, {0, 0}, kBackdrop);
     backdrop->GetComponent<RectTransform>()->Stretch();
 
     AdBadge(fs, {0, 1}, {48, -44}, 44);
@@ -149,7 +149,7 @@ void AdCanvas::BuildFullScreen(GameObject& root) {
 
     Image* card = Card("AdCard", fs, {1240, 680}, 36);
     GameObject& c = card->gameObject();
-    Image* art = UiFactory::CreatePanel("AdArt", c, {0, 0.5f}, {40, 0}, {600, 600}, Hex(0xFFFFFF), 28);
+    Image* art = ui::CreatePanel("AdArt", &c, {0, 0.5f}, {40, 0}, {600, 600}, Hex(0xFFFFFF), 28);
     art->raycastTarget = false;
     art_ = art;
     brand_ = Label("AdBrand", c, "", 30, {0, 1}, {684, -52}, {520, 44}, TextAnchor::MiddleLeft, kEdge, true);
@@ -159,17 +159,17 @@ void AdCanvas::BuildFullScreen(GameObject& root) {
     body_ = body;
 
     // The call to action: a click on the ad, which the network reports.
-    Button* action = UiFactory::CreateButton("ClickAd", c, "", {0, 0}, {684, 90}, {400, 104}, kHighlight);
+    Button* action = ui::CreateButton("ClickAd", &c, {0, 0}, {684, 90}, {400, 104}, "", kHighlight);
     action->onClick.push_back([this] {
         if (AdOverlay* o = Overlay()) o->Click();
     });
     actionPanel_ = action->GetComponent<Image>();
     action_ = ButtonLabel(action);
-    FillImage* progress = UiFactory::CreateFillBar("AdProgress", c, {0, 0}, {684, 40}, {516, 14}, Hex(0xFFFFFF, 0.14f), kEdge, 0.0f);
+    FillImage* progress = ui::CreateFillBar("AdProgress", &c, {0, 0}, {684, 40}, {516, 14}, Hex(0xFFFFFF, 0.14f), kEdge, 0.0f);
     progress_ = progress;
 
     // Top right: the countdown ring, replaced by the close button once closing is allowed.
-    Image* count = UiFactory::CreatePanel("AdCountdown", fs, {1, 1}, {-44, -36}, {104, 104}, Hex(0x000000, 0.45f), 52);
+    Image* count = ui::CreatePanel("AdCountdown", &fs, {1, 1}, {-44, -36}, {104, 104}, Hex(0x000000, 0.45f), 52);
     count->raycastTarget = false;
     countdown_ = &count->gameObject();
     GameObject* ringObject = GameObject::Create("Ring", &count->gameObject());
@@ -181,17 +181,17 @@ void AdCanvas::BuildFullScreen(GameObject& root) {
     ring->cornerRadius = 52;
     ring->raycastTarget = false;
     ring_ = ring;
-    Image* hole = UiFactory::CreatePanel("Hole", count->gameObject(), {0.5f, 0.5f}, {0, 0}, {80, 80}, Hex(0x16202B), 40);
+    Image* hole = ui::CreatePanel("Hole", &count->gameObject(), {0.5f, 0.5f}, {0, 0}, {80, 80}, Hex(0x16202B), 40);
     hole->raycastTarget = false;
     seconds_ = Label("Seconds", count->gameObject(), "", 40, {0.5f, 0.5f}, {0, 0}, {80, 80}, TextAnchor::MiddleCenter, Hex(0xFFFFFF), true);
 
-    Image* close = UiFactory::CreatePanel("CloseAd", fs, {1, 1}, {-44, -36}, {104, 104}, Hex(0x000000, 0.55f), 52);
+    Image* close = ui::CreatePanel("CloseAd", &fs, {1, 1}, {-44, -36}, {104, 104}, Hex(0x000000, 0.55f), 52);
     Button* closeButton = close->gameObject().AddComponent<Button>();
     closeButton->onClick.push_back([this] {
         if (AdOverlay* o = Overlay()) o->Close();
     });
     closeButton_ = closeButton;
-    Image* cross = UiFactory::CreatePanel("Cross", close->gameObject(), {0.5f, 0.5f}, {0, 0}, {72, 72}, Hex(0xFFFFFF));
+    Image* cross = ui::CreatePanel("Cross", &close->gameObject(), {0.5f, 0.5f}, {0, 0}, {72, 72}, Hex(0xFFFFFF));
     cross->sprite = cross_;
     cross->raycastTarget = false;
     closeAd_ = &close->gameObject();
@@ -204,15 +204,15 @@ void AdCanvas::BuildFullScreen(GameObject& root) {
 }
 
 void AdCanvas::BuildConsent(GameObject& root) {
-    RectTransform* frame = UiFactory::CreateRect("ConsentForm", root, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    RectTransform* frame = ui::CreateElement("ConsentForm", &root, {0.5f, 0.5f}, {0, 0}, {0, 0})->GetComponent<RectTransform>();
     frame->Stretch();
     GameObject& form = frame->gameObject();
     consent_ = &form;
-    UiFactory::CreatePanel("Backdrop", form, {0.5f, 0.5f}, {0, 0}, {0, 0}, kDim)->GetComponent<RectTransform>()->Stretch();
+    ui::CreatePanel("Backdrop", &form, {0.5f, 0.5f}, {0, 0}, {0, 0}, kDim)->GetComponent<RectTransform>()->Stretch();
 
     Image* card = Card("ConsentCard", form, {1120, 660}, 36);
     GameObject& c = card->gameObject();
-    Image* shield = UiFactory::CreatePanel("ConsentShield", c, {0, 1}, {56, -44}, {132, 132}, Hex(0xFFFFFF));
+    Image* shield = ui::CreatePanel("ConsentShield", &c, {0, 1}, {56, -44}, {132, 132}, Hex(0xFFFFFF));
     shield->sprite = shield_;
     shield->raycastTarget = false;
     Label("ConsentTitle", c, "Your privacy, your choice", 52, {0, 1}, {214, -52}, {860, 66}, TextAnchor::MiddleLeft, Hex(0xFFFFFF), true);
@@ -226,7 +226,7 @@ void AdCanvas::BuildConsent(GameObject& root) {
 
     // A white plate behind a button is its focus ring.
     auto focusPlate = [&](const char* name, vec2 anchor, vec2 position) {
-        Image* plate = UiFactory::CreatePanel(name, c, anchor, position + vec2(anchor.x * 2 - 1, -1) * 8.0f, {496, 128}, Hex(0xFFFFFF), 36);
+        Image* plate = ui::CreatePanel(name, &c, anchor, position + vec2(anchor.x * 2 - 1, -1) * 8.0f, {496, 128}, Hex(0xFFFFFF), 36);
         plate->raycastTarget = false;
         plate->gameObject().SetActive(false);
         return &plate->gameObject();
@@ -234,12 +234,12 @@ void AdCanvas::BuildConsent(GameObject& root) {
     declineFocus_ = focusPlate("DeclineFocus", {0, 0}, {56, 64});
     acceptFocus_ = focusPlate("AcceptFocus", {1, 0}, {-56, 64});
 
-    Button* decline = UiFactory::CreateButton("ConsentDecline", c, "Decline", {0, 0}, {56, 64}, {480, 112}, kSlate);
+    Button* decline = ui::CreateButton("ConsentDecline", &c, {0, 0}, {56, 64}, {480, 112}, "Decline", kSlate);
     decline->onClick.push_back([this] {
         if (AdOverlay* o = Overlay()) o->DeclineConsent();
     });
     decline_ = decline;
-    Button* accept = UiFactory::CreateButton("ConsentAccept", c, "Accept", {1, 0}, {-56, 64}, {480, 112}, kHighlight);
+    Button* accept = ui::CreateButton("ConsentAccept", &c, {1, 0}, {-56, 64}, {480, 112}, "Accept", kHighlight);
     accept->onClick.push_back([this] {
         if (AdOverlay* o = Overlay()) o->AcceptConsent();
     });
@@ -259,19 +259,19 @@ GameObject* AdCanvas::BuildBanner(const BannerSlot& slot) {
     const AdCreative& ad = AdCreative::All()[pick];
 
     // The banner is a native view on a phone: it takes the presses that land on it.
-    Image* panel = UiFactory::CreatePanel(BannerName(slot.size), *bannerRoot_, anchor, margin, size, kCream, std::min(size.y * 0.18f, 24.0f));
+    Image* panel = ui::CreatePanel(BannerName(slot.size), bannerRoot_.get(), anchor, margin, size, kCream, std::min(size.y * 0.18f, 24.0f));
     GameObject& b = panel->gameObject();
     const bool tall = size.y >= size.x * 0.5f;
     if (!tall) {
         const float h = size.y;
-        Image* thumb = UiFactory::CreatePanel("AdArt", b, {0, 0.5f}, {h * 0.1f, 0}, vec2(h * 0.8f), Hex(0xFFFFFF), h * 0.12f);
+        Image* thumb = ui::CreatePanel("AdArt", &b, {0, 0.5f}, {h * 0.1f, 0}, vec2(h * 0.8f), Hex(0xFFFFFF), h * 0.12f);
         thumb->sprite = Art(pick, kBannerArtPixels);
         thumb->raycastTarget = false;
         Label("AdBrand", b, ad.brand, h * 0.22f, {0, 1}, {h * 1.05f, -h * 0.1f}, {size.x - h * 2.9f, h * 0.3f}, TextAnchor::MiddleLeft,
               Hex(0x6B7785), true)->wrap = false;
         Label("AdHeadline", b, ad.headline, h * 0.3f, {0, 0}, {h * 1.05f, h * 0.12f}, {size.x - h * 2.9f, h * 0.52f},
               TextAnchor::MiddleLeft, kInk, true)->wrap = false;
-        Image* cta = UiFactory::CreatePanel("AdAction", b, {1, 0.5f}, {-h * 0.16f, 0}, {h * 1.6f, h * 0.56f}, ad.accent, h * 0.28f);
+        Image* cta = ui::CreatePanel("AdAction", &b, {1, 0.5f}, {-h * 0.16f, 0}, {h * 1.6f, h * 0.56f}, ad.accent, h * 0.28f);
         cta->raycastTarget = false;
         Label("Text", cta->gameObject(), ad.action, h * 0.22f, {0.5f, 0.5f}, {0, 0}, {h * 1.6f, h * 0.56f}, TextAnchor::MiddleCenter,
               Hex(0xFFFFFF), true)->wrap = false;
@@ -279,7 +279,7 @@ GameObject* AdCanvas::BuildBanner(const BannerSlot& slot) {
     } else {
         const float pad = size.x * 0.05f;
         const float artSize = size.y * 0.5f;
-        Image* art = UiFactory::CreatePanel("AdArt", b, {0, 1}, {pad, -pad}, vec2(artSize), Hex(0xFFFFFF), 18);
+        Image* art = ui::CreatePanel("AdArt", &b, {0, 1}, {pad, -pad}, vec2(artSize), Hex(0xFFFFFF), 18);
         art->sprite = Art(pick, kBannerArtPixels);
         art->raycastTarget = false;
         const float textX = pad * 2 + artSize;
@@ -289,7 +289,7 @@ GameObject* AdCanvas::BuildBanner(const BannerSlot& slot) {
         Text* body = Label("AdBody", b, ad.body, 27, {0, 0}, {pad, pad * 2 + 84}, {size.x - pad * 2, size.y - artSize - pad * 4 - 84},
                            TextAnchor::UpperLeft, Hex(0x3A4654));
         body->lineSpacing = 1.08f;
-        Image* cta = UiFactory::CreatePanel("AdAction", b, {0.5f, 0}, {0, pad}, {size.x - pad * 2, 84}, ad.accent, 42);
+        Image* cta = ui::CreatePanel("AdAction", &b, {0.5f, 0}, {0, pad}, {size.x - pad * 2, 84}, ad.accent, 42);
         cta->raycastTarget = false;
         Label("Text", cta->gameObject(), ad.action, 36, {0.5f, 0.5f}, {0, 0}, {size.x - pad * 2, 84}, TextAnchor::MiddleCenter,
               Hex(0xFFFFFF), true)->wrap = false;

@@ -7,7 +7,7 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/render/RenderModule.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/UiFactory.h"
+#include "platform/ui/UiBuilders.h"
 #include "platform/ui/UiSystem.h"
 
 namespace rs {
@@ -39,7 +39,7 @@ AdScreen::AdScreen(Engine& engine)
 AdCanvas* AdScreen::canvas() {
     if (AdCanvas* existing = canvas_.get()) return existing;
     if (Engine::CurrentOrNull() != &engine_) return nullptr;
-    Canvas* c = UiFactory::CreateCanvas(kCanvasName);
+    Canvas* c = ui::CreateCanvas(kCanvasName);
     c->sortingOrder = AdCanvas::kSortingOrder;
     GameObject& root = c->gameObject();
     DontDestroyOnLoad(root);

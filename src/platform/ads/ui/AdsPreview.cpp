@@ -9,7 +9,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/ui/UiFactory.h"
+#include "platform/ui/UiBuilders.h"
 
 namespace rs {
 namespace {
@@ -78,10 +78,10 @@ void AdsPreview::Build(Scene&) {
     Block("CarCabin", {0.0f, 1.2f, 1.0f}, {1.7f, 0.6f, 2.2f}, {0.75f, 0.85f, 0.95f, 1});
 
     // A HUD like the station's: a coin counter at the top left, buttons along the bottom.
-    Canvas* hud = UiFactory::CreateCanvas("PreviewHud");
+    Canvas* hud = ui::CreateCanvas("PreviewHud");
     GameObject& h = hud->gameObject();
-    Image* coins = UiFactory::CreatePanel("CoinPanel", h, {0, 1}, {24, -140}, {300, 84}, {0.14f, 0.20f, 0.28f, 0.85f}, 24);
-    Text* label = UiFactory::CreateText("CoinsLabel", coins->gameObject(), "1,250", 44, {0.5f, 0.5f}, {20, 0}, {300, 84});
+    Image* coins = ui::CreatePanel("CoinPanel", &h, {0, 1}, {24, -140}, {300, 84}, {0.14f, 0.20f, 0.28f, 0.85f}, 24);
+    Text* label = ui::CreateLabel("CoinsLabel", &coins->gameObject(), {0.5f, 0.5f}, {20, 0}, {300, 84}, "1,250", 44);
     label->bold = true;
 
     struct Action {
@@ -100,7 +100,7 @@ void AdsPreview::Build(Scene&) {
     };
     float x = 40;
     for (const Action& a : actions) {
-        Button* b = UiFactory::CreateButton(a.name, h, a.label, {0, 0}, {x, 40}, {300, 100}, {0.24f, 0.48f, 1.0f, 1.0f});
+        Button* b = ui::CreateButton(a.name, &h, {0, 0}, {x, 40}, {300, 100}, a.label, {0.24f, 0.48f, 1.0f, 1.0f});
         b->onClick.push_back(a.run);
         x += 330;
     }
