@@ -1,24 +1,47 @@
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+
+#include "audio/clips/GameClips.h"
 #include "platform/audio/AudioDevice.h"
+#include "platform/audio/ClipLibrary.h"
 #include "platform/audio/SilentAudioDevice.h"
-#include "platform/audio/Synth.h"
 
 namespace {
 
-// Start-up cost of the game's sounds, all clips rendered side by side as the game does.
-void BM_SynthRenderGameClips(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(rs::Synth::RenderGameClips());
+std::vector<rs::ClipRecipe> GameRecipeList() {
+    std::vector<rs::ClipRecipe> recipes;
+    for (const GameClip& c : GameClips::Table()) recipes.push_back({c.name, c.loop, [&c] { return GameClips::Make(c); }});
+    return recipes;
 }
-BENCHMARK(BM_SynthRenderGameClips)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Every game clip made on the workers as at start-up: arg 0 renders them all, arg 1 reads
+// them back from a cache the run before wrote.
+void BM_GameClipsReady(benchmark::State& state) {
+    const std::filesystem::path cache = std::filesystem::temp_directory_path() / "roadside-bench-clip-cache";
+    std::filesystem::remove_all(cache);
+    if (state.range(0) == 1) {
+        rs::ClipLibrary warm;
+        warm.Render(GameRecipeList(), {cache, GameClips::RecipesKey(), 0});
+        warm.WaitAll();
+    }
+    for (auto _ : state) {
+        rs::ClipLibrary library;
+        library.Render(GameRecipeList(), {state.range(0) == 1 ? cache : std::filesystem::path(), GameClips::RecipesKey(), 0});
+        library.WaitAll();
+    }
+    state.SetLabel(state.range(0) == 1 ? "from the cache" : "rendered");
+    std::filesystem::remove_all(cache);
+}
+BENCHMARK(BM_GameClipsReady)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // One clip at a time, to see which recipe costs what.
-void BM_SynthRender(benchmark::State& state) {
-    const std::string& name = rs::Synth::GameClipNames()[static_cast<std::size_t>(state.range(0))];
-    state.SetLabel(name);
-    for (auto _ : state) benchmark::DoNotOptimize(rs::Synth::Render(name));
+void BM_GameClipMake(benchmark::State& state) {
+    const GameClip& clip = GameClips::Table()[static_cast<std::size_t>(state.range(0))];
+    state.SetLabel(clip.name);
+    for (auto _ : state) benchmark::DoNotOptimize(GameClips::Make(clip));
 }
-BENCHMARK(BM_SynthRender)->DenseRange(0, 11)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameClipMake)->DenseRange(0, static_cast<int>(GameClips::Table().size()) - 1)->Unit(benchmark::kMillisecond);
 
 // The per-frame cost of keeping 32 voices' clocks.
 void BM_AudioDeviceAdvance32Voices(benchmark::State& state) {

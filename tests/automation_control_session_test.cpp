@@ -88,7 +88,9 @@ TEST_F(ControlSessionTest, AScriptedSessionDrivesTheGameAndSurvivesBadLines) {
     for (std::string line; std::getline(lines, line);) answers.push_back(Json::parse(line));
     ASSERT_EQ(answers.size(), 8u) << out.str();
 
-    EXPECT_EQ(answers[0], Json::parse(R"({"ok":true,"key":"TotalCoins","type":"int"})"));
+    // This engine's store never opened a file, so the answer says the value is not saved.
+    EXPECT_EQ(answers[0], Json::parse(R"({"ok":true,"key":"TotalCoins","type":"int","saved":false,)"
+                                      R"("warning":"the store is not on disk: 'TotalCoins' is kept for this run only"})"));
     EXPECT_EQ(answers[1]["frames"], 5);
     EXPECT_NEAR(answers[1]["time"].get<double>(), 5.0 / 60.0, 1e-6);
     EXPECT_NEAR(answers[1]["realtime"].get<double>(), 5.0 / 60.0, 1e-6);
@@ -185,7 +187,7 @@ TEST_F(ControlSessionTest, BadRequestsGetAClearErrorAndTheSessionGoesOn) {
         {R"({"cmd":"prefs_set","key":"XP","value":1e39,"type":"float"})", "does not fit a 32-bit float"},
         {R"({"cmd":"prefs_set","key":"XP","value":1,"type":"double"})", "\"type\" must be"},
         {R"({"cmd":"prefs_set","key":"XP","value":[1]})", "must be a number or a string"},
-        {R"({"cmd":"time_scale","value":-1})", "must not be negative"},
+        {R"({"cmd":"time_scale","value":-1})", "\"value\" must be between 0 and 100"},
         {R"({"cmd":"log","since":"0"})", "\"since\" must be a whole number"},
     };
     for (const Case& c : cases) {

@@ -147,3 +147,33 @@ TEST_F(ScoreTest, FirstRunStartsFromTheDefaultBalance) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every stored counter stops at the ends of the int range instead of wrapping.
+TEST_F(ScoreTest, CountersSaturateAtTheLimits) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    Open(0, 0, 4);
+    struct Case {
+        const char* name;
+        const char* key;
+        int stored;
+        std::function<void()> change;
+        int expected;
+    };
+    const Case cases[] = {
+        {"payment near 2^31", "TotalCoins", kMax - 10, [&] { score().ADD_Coins(120); }, kMax},
+        {"tip at the top", "TotalCoins", kMax, [&] { score().ADD_Tip(3); }, kMax},
+        {"charge at the bottom", "TotalCoins", kMin + 5, [&] { score().Sub_Coins(75); }, kMin},
+        {"XP near 2^31", "XP", kMax - 1, [&] { score().ADD_XP(10); }, kMax},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayerPrefs::SetInt(c.key, c.stored);
+        c.change();
+        EXPECT_EQ(PlayerPrefs::GetInt(c.key), c.expected);
+    }
+}
+
+}  // namespace

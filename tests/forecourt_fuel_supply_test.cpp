@@ -100,6 +100,21 @@ TEST_F(FuelSupplyTest, LitresBoughtAreSoldBeforeTheTankerArrives) {
     EXPECT_TRUE(Hud().CarFuelManagerPanel->activeSelf());
 }
 
+TEST_F(FuelSupplyTest, TheDeliveryBarIsFullWhenTheStockIsEmptyAsTheTankerArrives) {
+    OpenFuelPanel();
+    Click("RefillButton");
+    Hud().ComputerScreen->SetActive(false);
+    // The bought litres are sold before the tanker comes.
+    rs::PlayerPrefs::SetFloat("TotalFuel", 0.0f);
+    for (int i = 0; i < 20000 && !Hud().FuelRefillingScreen->activeSelf(); ++i) Frame();
+    ASSERT_TRUE(Hud().FuelRefillingScreen->activeSelf());
+    const rs::FillImage& bar = *Find("fill")->GetComponent<rs::FillImage>();
+    for (int i = 0; i < 30; ++i) {
+        EXPECT_EQ(bar.fillAmount, 1.0f) << "frame " << i;
+        Frame();
+    }
+}
+
 TEST_F(FuelSupplyTest, DeliveryRunsAHundredStepsThenAsksForAnAdAndTheRatePrompt) {
     OpenFuelPanel();
     Click("RefillButton");

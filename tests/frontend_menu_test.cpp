@@ -63,6 +63,13 @@ TEST_F(MainMenuTest, RateUsPromptComesOnEveryThirdOpeningAndTheCounterRestarts) 
     EXPECT_EQ(Prompt()->mainmenurateuscount, 2);
 }
 
+TEST_F(MainMenuTest, ATamperedOpeningCountAtTheIntLimitStaysThere) {
+    rs::PlayerPrefs::SetInt("MainmenuRateusCount", std::numeric_limits<int>::max());
+    OpenMenu();
+    EXPECT_FALSE(Prompt()->Rateusdialogue);
+    EXPECT_EQ(rs::PlayerPrefs::GetInt("MainmenuRateusCount"), std::numeric_limits<int>::max());
+}
+
 TEST_F(MainMenuTest, PanelsOpenAndCloseAndSwitchesShowTheirState) {
     MainMenueHandler& menu = OpenMenu();
     EXPECT_FALSE(menu.SettingPanal->activeSelf());

@@ -1,4 +1,7 @@
 #include <bit>
+#include <fstream>
+
+#include <unistd.h>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -366,3 +369,38 @@ TEST(PrefsInMemory, AStoreThatWasNeverOpenedStillWorks) {
 
 }  // namespace
 }  // namespace rs
+
+namespace {
+
+TEST(PreferenceStoreReadOnly, ShowsTheSavedValuesAndNeverWritesTheFile) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("roadside-ro-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    const auto file = dir / "prefs.sqlite";
+    {
+        rs::PreferenceStore store;
+        ASSERT_EQ(store.Open(file), rs::StoreOpenResult::Fresh);
+        store.SetInt("TotalCoins", 1234);
+        store.SetString("GameData", R"({"Coins":120})");
+    }
+    const auto before = std::filesystem::last_write_time(file);
+    {
+        rs::PreferenceStore store;
+        ASSERT_EQ(store.OpenReadOnly(file), rs::StoreOpenResult::ReadOnly);
+        EXPECT_TRUE(store.inMemory());
+        EXPECT_EQ(store.GetInt("TotalCoins"), 1234);
+        EXPECT_EQ(store.GetString("GameData"), R"({"Coins":120})");
+        EXPECT_TRUE(store.SetInt("TotalCoins", 1)) << "the game plays on in memory";
+        EXPECT_EQ(store.GetInt("TotalCoins"), 1);
+    }
+    rs::PreferenceStore again;
+    ASSERT_EQ(again.Open(file), rs::StoreOpenResult::Existing);
+    EXPECT_EQ(again.GetInt("TotalCoins"), 1234);
+    EXPECT_EQ(std::filesystem::last_write_time(file), before);
+    // A file that is not a store of ours is not taken.
+    std::ofstream(dir / "other") << "not a database";
+    rs::PreferenceStore other;
+    EXPECT_EQ(other.OpenReadOnly(dir / "other"), rs::StoreOpenResult::InMemory);
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace

@@ -1,8 +1,7 @@
 #include "ads/RewardsScript.h"
 
-#include <climits>
-
 #include "ads/AdmobAds.h"
+#include "core/Saturating.h"
 #include "platform/prefs/PlayerPrefs.h"
 
 #include "mart/InventoryManager.h"
@@ -23,8 +22,6 @@ void RewardsScript::MakeNonInteractable() {}
 void RewardsScript::PreLoadRewardedAd() { AdmobAds::Instance()->RequestAndLoadRewardedAd(); }
 
 void RewardsScript::AddRewardCoins() {
-    const int total = PlayerPrefs::GetInt("TotalCoins", 0);
-    // A balance at the top of the int range stays there rather than wrapping negative.
-    PlayerPrefs::SetInt("TotalCoins", total > INT_MAX - kRewardCoins ? INT_MAX : total + kRewardCoins);
+    PlayerPrefs::SetInt("TotalCoins", SaturatingAdd(PlayerPrefs::GetInt("TotalCoins", 0), kRewardCoins));
     if (InventoryManager::instance) InventoryManager::instance->UpdateCoins();
 }

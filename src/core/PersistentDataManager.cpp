@@ -12,6 +12,7 @@ void PersistentDataManager::GetInstance() {
 }
 
 void PersistentDataManager::LoadData() {
+    loaded_ = true;
     const std::string text = PlayerPrefs::GetString("GameData");
     std::string why;
     const auto record = GameData::ParseRestored(text, &why);
@@ -27,6 +28,7 @@ void PersistentDataManager::LoadData() {
 }
 
 void PersistentDataManager::SaveData() {
+    if (!loaded_) LoadData();
     PlayerPrefs::SetString("GameData", gameData->ToJson());
     PlayerPrefs::Save();
     Log::Info("GameData saved to the preference store: " + PlayerPrefs::GetString("GameData"));

@@ -3,7 +3,9 @@
 #include <string>
 
 #include "audio/AudioClipsSource.h"
+#include "core/Saturating.h"
 #include "audio/SoundManager.h"
+#include "audio/clips/GameClips.h"
 #include "economy/UI_Manager.h"
 #include "mart/InventoryManager.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -28,7 +30,7 @@ void ScoreManager::Start() {
 void ScoreManager::ADD_Coins(int coins) {
     TotalCoins = PlayerPrefs::GetInt("TotalCoins");
     UI_Manager::instance->ADD_Coins_Text->text = std::to_string(coins);
-    TotalCoins += coins;
+    TotalCoins = SaturatingAdd(TotalCoins, coins);
     PlayerPrefs::SetInt("TotalCoins", TotalCoins);
     PlayCoinCue();
     UI_Manager::instance->TotalCoins->text = std::to_string(TotalCoins);
@@ -37,8 +39,9 @@ void ScoreManager::ADD_Coins(int coins) {
 void ScoreManager::ADD_Tip(int tip) {
     TotalCoins = PlayerPrefs::GetInt("TotalCoins");
     UI_Manager::instance->ADD_Tip_Text->text = "+ " + std::to_string(tip);
-    TotalCoins += tip;
+    TotalCoins = SaturatingAdd(TotalCoins, tip);
     PlayerPrefs::SetInt("TotalCoins", TotalCoins);
+    GameClips::Play("money_arrives");
     // The label follows the balance here too, or it would show the player money they lack.
     UI_Manager::instance->TotalCoins->text = std::to_string(TotalCoins);
 }
@@ -46,7 +49,7 @@ void ScoreManager::ADD_Tip(int tip) {
 void ScoreManager::Sub_Coins(int coins) {
     TotalCoins = PlayerPrefs::GetInt("TotalCoins");
     UI_Manager::instance->ADD_Coins_Text->text = std::to_string(coins);
-    TotalCoins -= coins;
+    TotalCoins = SaturatingSub(TotalCoins, coins);
     PlayerPrefs::SetInt("TotalCoins", TotalCoins);
     PlayCoinCue();
     UI_Manager::instance->TotalCoins->text = std::to_string(TotalCoins);
@@ -59,7 +62,7 @@ void ScoreManager::ADD_XP(int xp) {
     gain.text = std::to_string(xp);
     gain.color = xp > 0 ? kGainColour : kNoGainColour;
     // A negative gain is shown but takes nothing off: penalties go through Subtract_XP.
-    if (xp >= 0) XP += xp;
+    if (xp >= 0) XP = SaturatingAdd(XP, xp);
     PlayerPrefs::SetInt("XP", XP);
     UI_Manager::instance->TotalXP->text = std::to_string(XP);
     Check_XP();
@@ -91,6 +94,9 @@ void ScoreManager::Check_XP() {
         level = 3;
     else if (level == 3 && XP >= 201 && XP <= 300)
         level = 4;
-    if (level != before) UI_Manager::instance->congratulationsDialog->SetActive(true);
+    if (level != before) {
+        UI_Manager::instance->congratulationsDialog->SetActive(true);
+        GameClips::Play("level_up");
+    }
     PlayerPrefs::SetInt("Counter", level);
 }

@@ -3,6 +3,7 @@
 #include "ads/AdsHandler.h"
 #include "audio/AudioClipsSource.h"
 #include "audio/SoundManager.h"
+#include "audio/clips/GameClips.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -41,17 +42,20 @@ Routine UI_Manager::DisplayText() {
 
 void UI_Manager::ShowNotification() {
     NotificationBar->SetActive(true);
+    GameClips::Play("notification_chime");
     NotifText->text = "Congratulations on opening your New Business !!";
 }
 
 void UI_Manager::ShowNotificationForCarWash() {
     NotificationBar->SetActive(true);
+    GameClips::Play("notification_chime");
     NotifIcon->sprite = Cars;
     NotifText->text = "Customers are waiting for Car Wash Service";
 }
 
 void UI_Manager::SetNotificationISCustomer(bool isCustomer) {
     NotificationBar->SetActive(true);
+    GameClips::Play("notification_chime");
     NotifText->text = isCustomer ? CustomersWaiting : CarsWaiting;
     NotifIcon->sprite = isCustomer ? People : Cars;
 }

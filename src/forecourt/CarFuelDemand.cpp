@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "audio/clips/GameClips.h"
 #include "economy/UI_Manager.h"
 #include "forecourt/GasFillingController.h"
 #include "forecourt/VehicleWheelsRotation.h"
@@ -43,6 +44,7 @@ void CarFuelDemand::WaitTimeUp() {
     GasFillingController& forecourt = *GasFillingController::instance;
     const int face = engine().random().Range(0, static_cast<int>(AngryEmoji.size()) - 1);
     AngryEmoji[static_cast<std::size_t>(face)]->SetActive(true);
+    GameClips::Play("car_leaving_angry");
     CloseFuelTank();
     PathMover* mover = GetComponent<PathMover>();
     mover->SetPath(forecourt.carExitPath);

@@ -39,7 +39,10 @@ Routine GasolineTankerFilling::timer() {
     while (progress->value() < 100.0f) {
         Log::Info("Start timer");
         progress->SetValue(progress->value() + 1.0f);
-        fill->fillAmount = fillAm / PlayerPrefs::GetFloat("TotalFuel");
+        // Full once 3 x the steps reach the stock, so a stock of 0 (the bought litres sold
+        // before the tanker came) shows full rather than 0/0.
+        const float stock = PlayerPrefs::GetFloat("TotalFuel");
+        fill->fillAmount = fillAm >= stock ? 1.0f : fillAm / stock;
         fillAm += 3.0f;
         porgressPerc->text = GeneralNumber(progress->value()) + " %";
         co_await WaitForSeconds{kStepSeconds};

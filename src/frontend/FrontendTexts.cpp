@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/Game.h"
+#include "platform/device/SettingsReader.h"
 
 #ifndef ROADSIDE_DATA_DIR
 #define ROADSIDE_DATA_DIR "data"
@@ -51,14 +52,12 @@ std::filesystem::path FrontendTexts::DefaultPath() { return std::filesystem::pat
 
 FrontendTexts FrontendTexts::Load(const std::filesystem::path& path) {
     FrontendTexts texts;
-    std::ifstream in(path);
-    if (!in) {
-        Log::Warning("Front-end texts: cannot read {}; using the built-in texts", path.string());
+    std::string text, why;
+    if (!rs::ReadSettingsText(path, text, why)) {
+        Log::Warning("Front-end texts: cannot read {} ({}); using the built-in texts", path.string(), why);
         return texts;
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    texts.Overlay(buffer.str(), path.string());
+    texts.Overlay(text, path.string());
     return texts;
 }
 

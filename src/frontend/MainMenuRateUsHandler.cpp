@@ -1,5 +1,6 @@
 #include "frontend/MainMenuRateUsHandler.h"
 
+#include "core/Saturating.h"
 #include "platform/prefs/PlayerPrefs.h"
 
 namespace {
@@ -11,7 +12,7 @@ constexpr float kDialogTimeScale = 0.001f;
 void MainMenuRateUsHandler::Start() {
     mainmenurateuscount = PlayerPrefs::GetInt(kCountKey, 0);
     if (mainmenurateuscount != 2) {
-        PlayerPrefs::SetInt(kCountKey, mainmenurateuscount + 1);
+        PlayerPrefs::SetInt(kCountKey, SaturatingAdd(mainmenurateuscount, 1));
         return;
     }
     showRateUsDialog();

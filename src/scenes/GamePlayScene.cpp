@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "audio/AudioClipsSource.h"
+#include "audio/clips/GameClips.h"
 #include "economy/UI_Manager.h"
 #include "forecourt/CarFuelTankInteractable.h"
 #include "forecourt/FuelNeedleController.h"
@@ -145,9 +146,8 @@ void BuildPump(Station& s) {
     pickup->PutBackLocation = putBack;
     pickup->zell = s.zell;
     pickup->audioSource = source;
-    rs::Audio& audio = rs::Audio::Of(Engine::Current());
-    pickup->pickupSounds = {audio.Clip("pick_up")};
-    pickup->putBackSounds = {audio.Clip("put_back")};
+    pickup->pickupSounds = {GameClips::Get("pick_up")};
+    pickup->putBackSounds = {GameClips::Get("put_back")};
     pickup->holdOffset = {0.28f, -0.32f, -0.7f};
 
     // The second nozzle model that rides into the car's tank while filling.
@@ -421,19 +421,30 @@ void BuildMart(Station& s) {
 void BuildSounds() {
     GameObject* holder = GameObject::Create("AudioClipsSource");
     auto* clips = holder->AddComponent<AudioClipsSource>();
-    rs::Audio& audio = rs::Audio::Of(Engine::Current());
-    clips->MainMenuClip = audio.Clip("menu_music_loop");
-    clips->GamePlayClip = audio.Clip("menu_music_loop");
-    clips->ButtonClick = audio.Clip("button_click");
-    clips->CheckPoint = audio.Clip("special_cue");
-    clips->LevelSuccessClip = audio.Clip("winning_music_loop");
-    clips->GasFillSound = audio.Clip("fuel_filling_loop");
-    clips->GasFillCompleteSound = audio.Clip("fill_complete");
-    clips->CoinsAddSound = audio.Clip("coin_chime");
-    clips->Negative = audio.Clip("negative_buzz");
+    // The station has music of its own, quieter than the menu's; with the menu's Music
+    // switch off (the mixer's music group silent) it has none, so the HUD starts nothing.
+    float musicDb = 0.0f;
+    const bool music = rs::Audio::Of(Engine::Current()).mixer().GetFloat("BGM", musicDb) && musicDb > rs::AudioMixer::kSilenceDb;
+    clips->MainMenuClip = music ? GameClips::Get("station_music_loop") : nullptr;
+    clips->GamePlayClip = clips->MainMenuClip;
+    clips->ButtonClick = GameClips::Get("button_click");
+    clips->CheckPoint = GameClips::Get("special_cue");
+    clips->LevelSuccessClip = GameClips::Get("winning_music_loop");
+    clips->GasFillSound = GameClips::Get("fuel_filling_loop");
+    clips->GasFillCompleteSound = GameClips::Get("fill_complete");
+    clips->CoinsAddSound = GameClips::Get("coin_chime");
+    clips->Negative = GameClips::Get("negative_buzz");
     auto* click = holder->AddComponent<rs::AudioSource>();
     click->playOnAwake = false;
     clips->ButtonClickAudio = click;
+
+    // The place itself: traffic, birds and the pumps' hum, on the effects group so the
+    // Sound switch silences it with the other scene sounds.
+    auto* ambience = GameObject::Create("StationAmbience")->AddComponent<rs::AudioSource>();
+    ambience->outputAudioMixerGroup = "SFX";
+    ambience->loop = true;
+    ambience->clip = GameClips::Get("station_ambience_loop");
+    ambience->Play();
 }
 
 void BuildGamePlay(Scene&) {

@@ -32,15 +32,20 @@ GamePlaySettings GamePlaySettings::Defaults() {
 
 namespace {
 
-// A demand the gauge could never meet (not a whole, positive number of litres) is dropped.
+// Beyond any tank a car has, and small enough that its price (5 coins a litre) fits an int.
+constexpr long long kMaxDemandLitres = 10000;
+constexpr double kMaxCapacityLitres = 100000.0;
+constexpr double kMaxReachMetres = 100.0;
+
+// A demand the gauge could never meet (not a whole number of litres from 1 up) is dropped.
 std::vector<float> Demands(const json& list, const std::string& car) {
     std::vector<float> out;
     for (const json& v : list) {
-        if (v.is_number() && v.get<double>() > 0.0 && std::floor(v.get<double>()) == v.get<double>())
-            out.push_back(v.get<float>());
+        if (auto litres = SettingWhole(v, 1, kMaxDemandLitres))
+            out.push_back(static_cast<float>(*litres));
         else
-            rs::Log::Warning("GamePlay settings: car '{}' has a demand {} that is not a whole number of litres; ignored",
-                             car, v.dump());
+            rs::Log::Warning("GamePlay settings: car '{}' has a demand {} that is not a whole number of litres from 1 to {}; ignored",
+                             car, v.dump(), kMaxDemandLitres);
     }
     return out;
 }
@@ -57,9 +62,15 @@ std::optional<CarDesign> Car(const json& c) {
         rs::Log::Warning("GamePlay settings: car '{}' has an unknown shape '{}'; drawn as a sedan", d.name, d.shape);
         d.shape = "sedan";
     }
-    if (auto col = c.find("colour"); col != c.end() && col->is_array() && col->size() == 3 && (*col)[0].is_number() &&
-                                     (*col)[1].is_number() && (*col)[2].is_number())
-        d.colour = {(*col)[0].get<float>(), (*col)[1].get<float>(), (*col)[2].get<float>()};
+    if (auto col = c.find("colour"); col != c.end()) {
+        std::optional<double> rgb[3];
+        if (col->is_array() && col->size() == 3)
+            for (int i = 0; i < 3; ++i) rgb[i] = SettingNumber((*col)[i], 0.0, 1.0);
+        if (rgb[0] && rgb[1] && rgb[2])
+            d.colour = {static_cast<float>(*rgb[0]), static_cast<float>(*rgb[1]), static_cast<float>(*rgb[2])};
+        else
+            rs::Log::Warning("GamePlay settings: car '{}' colour must be [r, g, b] from 0 to 1; kept the built-in colour", d.name);
+    }
     if (auto list = c.find("fuelDemand"); list != c.end() && list->is_array()) d.fuelDemand = Demands(*list, d.name);
     if (d.fuelDemand.empty()) {
         rs::Log::Warning("GamePlay settings: car '{}' has no usable demand; ignored", d.name);
@@ -76,28 +87,37 @@ GamePlaySettings GamePlaySettings::Load(const std::string& path) {
     if (!file) return s;
     const nlohmann::json& root = *file;
     if (auto v = root.find("MaxCarsToSpawn"); v != root.end()) {
-        if (v->is_number_integer() && v->get<int>() >= 1 && v->get<int>() <= 3)
-            s.MaxCarsToSpawn = v->get<int>();
+        if (auto n = SettingWhole(*v, 1, 3))
+            s.MaxCarsToSpawn = static_cast<int>(*n);
         else
             rs::Log::Warning("GamePlay settings: MaxCarsToSpawn must be 1 to 3 (the spawn places); kept {}", s.MaxCarsToSpawn);
     }
     if (auto v = root.find("TotalCapacity"); v != root.end()) {
-        if (v->is_number() && v->get<double>() > 0.0)
-            s.TotalCapacity = v->get<float>();
+        if (auto litres = SettingNumber(*v, 1.0, kMaxCapacityLitres))
+            s.TotalCapacity = static_cast<float>(*litres);
         else
-            rs::Log::Warning("GamePlay settings: TotalCapacity must be a positive number; kept {}", s.TotalCapacity);
+            rs::Log::Warning("GamePlay settings: TotalCapacity must be from 1 to {} litres; kept {}", kMaxCapacityLitres,
+                             s.TotalCapacity);
     }
-    if (auto v = root.find("presetAmounts"); v != root.end() && v->is_array()) {
+    if (auto v = root.find("presetAmounts"); v != root.end()) {
         std::vector<int> presets;
-        for (const json& p : *v)
-            if (p.is_number_integer() && p.get<int>() > 0) presets.push_back(p.get<int>());
-        if (presets.size() == v->size() && !presets.empty())
+        if (v->is_array())
+            for (const json& p : *v)
+                if (auto litres = SettingWhole(p, 1, static_cast<long long>(kMaxCapacityLitres)))
+                    presets.push_back(static_cast<int>(*litres));
+        if (v->is_array() && presets.size() == v->size() && !presets.empty())
             s.presetAmounts = presets;
         else
-            rs::Log::Warning("GamePlay settings: presetAmounts must be positive whole litres; kept the built-in ones");
+            rs::Log::Warning("GamePlay settings: presetAmounts must be whole litres from 1 to {}; kept the built-in ones",
+                             kMaxCapacityLitres);
     }
-    if (auto v = root.find("interactionReach"); v != root.end() && v->is_number() && v->get<double>() > 0.0)
-        s.interactionReach = v->get<float>();
+    if (auto v = root.find("interactionReach"); v != root.end()) {
+        if (auto metres = SettingNumber(*v, 0.1, kMaxReachMetres))
+            s.interactionReach = static_cast<float>(*metres);
+        else
+            rs::Log::Warning("GamePlay settings: interactionReach must be from 0.1 to {} metres; kept {}", kMaxReachMetres,
+                             s.interactionReach);
+    }
     if (auto v = root.find("cars"); v != root.end() && v->is_array()) {
         std::vector<CarDesign> cars;
         for (const json& c : *v)

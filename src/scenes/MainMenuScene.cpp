@@ -2,6 +2,7 @@
 // rate-us dialog template. Buttons are named after the operations they call; the objects the
 // handler's fields point at carry the fields' names.
 #include "audio/AudioClipsSource.h"
+#include "audio/clips/GameClips.h"
 #include "economy/RateUsButtonsHandler.h"
 #include "frontend/FrontendTexts.h"
 #include "frontend/GraphicsQualitySwitch.h"
@@ -205,11 +206,10 @@ Template RateUsDialog(const FrontendTexts& texts) {
 
 // The menu's clips: its music and the click of its buttons.
 void ClipHolder() {
-    rs::Audio& audio = rs::Audio::Of(Engine::Current());
     auto* clips = GameObject::Create("AudioClipsSource")->AddComponent<AudioClipsSource>();
-    clips->MainMenuClip = audio.Clip("menu_music_loop");
-    clips->ButtonClick = audio.Clip("button_click");
-    clips->CheckPoint = audio.Clip("special_cue");
+    clips->MainMenuClip = GameClips::Get("menu_music_loop");
+    clips->ButtonClick = GameClips::Get("button_click");
+    clips->CheckPoint = GameClips::Get("special_cue");
 }
 
 void BuildMainMenu(Scene&) {

@@ -9,6 +9,7 @@
 #include "controls/Movement.h"
 #include "controls/characterController.h"
 #include "platform/anim/Animator.h"
+#include "audio/clips/GameClips.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/input/FixedJoystick.h"
@@ -255,7 +256,7 @@ void BuildSampleHud() {
     volume->onValueChanged.push_back([](float dB) { Audio::Of(Engine::Current()).mixer().SetFloat("SFX", dB); });
     Button* click = ui::CreateButton("PlayClick", &p, {0.5f, 0}, {0, 40}, {260, 84}, "Click", {0.18f, 0.80f, 0.44f, 1.0f});
     auto* sound = click->gameObject().AddComponent<AudioSource>();
-    sound->clip = Audio::Of(Engine::Current()).Clip("button_click");
+    sound->clip = GameClips::Get("button_click");
     sound->outputAudioMixerGroup = "SFX";
     Ref<AudioSource> source(sound);
     click->onClick.push_back([source] { source->Play(); });

@@ -70,10 +70,11 @@ StationHudSettings StationHudSettings::Load(const std::string& path) {
     }
     if (auto t = root.find("selfClosingSeconds"); t != root.end() && t->is_object()) {
         for (auto& [key, value] : t->items()) {
-            if (value.is_number_integer() && value.get<int>() >= 0)
-                s.selfClosingSeconds[key] = value.get<int>();
+            if (auto seconds = SettingWhole(value, 0, 3600))
+                s.selfClosingSeconds[key] = static_cast<int>(*seconds);
             else
-                Log::Warning("HUD settings: selfClosingSeconds.{} is not a whole number of seconds; ignored", key);
+                Log::Warning("HUD settings: selfClosingSeconds.{} is not a whole number of seconds from 0 to 3600; kept {}",
+                             key, s.selfClosingSeconds.count(key) ? std::to_string(s.selfClosingSeconds[key]) : "the default");
         }
     }
     return s;

@@ -32,9 +32,12 @@ TutorialSettings TutorialSettings::Defaults() {
 
 namespace {
 
-bool ReadVec2(const nlohmann::json& node, glm::vec2& out) {
-    if (!node.is_array() || node.size() != 2 || !node[0].is_number() || !node[1].is_number()) return false;
-    out = {node[0].get<float>(), node[1].get<float>()};
+// Anchors are 0..1; positions are canvas units, far larger than any screen is not useful.
+bool ReadVec2(const nlohmann::json& node, glm::vec2& out, double lo, double hi) {
+    if (!node.is_array() || node.size() != 2) return false;
+    const auto x = SettingNumber(node[0], lo, hi), y = SettingNumber(node[1], lo, hi);
+    if (!x || !y) return false;
+    out = {static_cast<float>(*x), static_cast<float>(*y)};
     return true;
 }
 
@@ -55,8 +58,8 @@ TutorialSettings TutorialSettings::Load(const std::string& path) {
                 break;
             }
             hand.text = h["text"].get<std::string>();
-            if (h.contains("anchor") && !ReadVec2(h["anchor"], hand.anchor)) good = false;
-            if (h.contains("position") && !ReadVec2(h["position"], hand.position)) good = false;
+            if (h.contains("anchor") && !ReadVec2(h["anchor"], hand.anchor, 0.0, 1.0)) good = false;
+            if (h.contains("position") && !ReadVec2(h["position"], hand.position, -10000.0, 10000.0)) good = false;
             read.push_back(hand);
         }
         // The tutorial needs at least one step: a bad list keeps the built-in one whole.
@@ -66,10 +69,10 @@ TutorialSettings TutorialSettings::Load(const std::string& path) {
             Log::Warning("Tutorial settings: 'hands' must be a non-empty list of {{text, anchor, position}}; using the built-in hands");
     }
     if (auto spacing = root.find("markerSpacing"); spacing != root.end()) {
-        if (spacing->is_number() && spacing->get<float>() > 0.05f)
-            s.markerSpacing = spacing->get<float>();
+        if (auto metres = SettingNumber(*spacing, 0.05, 100.0))
+            s.markerSpacing = static_cast<float>(*metres);
         else
-            Log::Warning("Tutorial settings: 'markerSpacing' must be a positive number of metres; using {}", s.markerSpacing);
+            Log::Warning("Tutorial settings: 'markerSpacing' must be from 0.05 to 100 metres; using {}", s.markerSpacing);
     }
     return s;
 }

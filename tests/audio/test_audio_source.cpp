@@ -157,7 +157,8 @@ TEST_F(AudioSourceTest, PauseAllHoldsEverySoundInPlace) {
     EXPECT_FALSE(source->isPlaying());
 }
 
-TEST(AudioService, CreatedOnFirstUseSilentWhenHeadlessWithTheGameClips) {
+TEST(AudioService, CreatedOnFirstUseSilentWhenHeadlessWithTheSharedClips) {
+    ClipLibrary::Shared().Add(TestClip(0.5));
     Engine engine{EngineOptions{}};
     EXPECT_EQ(engine.Get<Audio>(), nullptr);
     AudioSource* s = GameObject::Create("Speaker")->AddComponent<AudioSource>();
@@ -165,7 +166,8 @@ TEST(AudioService, CreatedOnFirstUseSilentWhenHeadlessWithTheGameClips) {
     ASSERT_NE(audio, nullptr);
     EXPECT_STREQ(audio->device().backendName(), "silent");
     EXPECT_EQ(&Audio::Of(engine), audio);
-    s->clip = audio->Clip("menu_music_loop");
+    EXPECT_EQ(&audio->clips(), &ClipLibrary::Shared());
+    s->clip = audio->Clip(TestClip(0.5)->name());
     ASSERT_NE(s->clip, nullptr);
     float dB = 0;
     EXPECT_TRUE(audio->mixer().GetFloat("BGM", dB));

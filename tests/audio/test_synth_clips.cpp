@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "audio/clips/GameClips.h"
 #include "platform/audio/ClipLibrary.h"
-#include "platform/audio/Synth.h"
 #include "platform/engine/Log.h"
 
 namespace {
@@ -21,12 +21,8 @@ constexpr double kFullScale = 32767.0;
 class SynthClips : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        library_ = new rs::ClipLibrary();
-        library_->RenderGameClips();
-    }
-    static void TearDownTestSuite() {
-        delete library_;
-        library_ = nullptr;
+        GameClips::WaitUntilReady();
+        library_ = &rs::ClipLibrary::Shared();
     }
     static rs::ClipLibrary* library_;
 };
@@ -50,19 +46,30 @@ const Expect kExpected[] = {
     {"button_click", 0.03, 0.15, false, false},        {"special_cue", 0.4, 2.0, false, false},
     {"coin_chime", 0.3, 1.2, false, false},            {"negative_buzz", 0.2, 0.8, false, false},
     {"fuel_filling_loop", 1.0, 6.0, true, true},       {"fill_complete", 0.4, 2.0, false, false},
-    {"shutter", 0.8, 3.0, false, false},               {"pick_up", 0.08, 0.4, false, false},
+    {"shutter_rolling", 0.8, 3.0, false, false},       {"pick_up", 0.08, 0.4, false, false},
     {"put_back", 0.08, 0.4, false, false},             {"water_jet_loop", 1.0, 6.0, true, true},
     {"menu_music_loop", 8.0, 16.0, true, false},       {"winning_music_loop", 8.0, 16.0, true, false},
+    {"station_music_loop", 8.0, 24.0, true, false},    {"station_ambience_loop", 4.0, 20.0, true, true},
+    {"car_leaving_angry", 0.5, 2.5, false, false},     {"notification_chime", 0.3, 1.5, false, false},
+    {"money_arrives", 0.2, 1.2, false, false},         {"level_up", 0.6, 2.5, false, false},
+    {"door_chime", 0.6, 2.5, false, false},            {"receipt_printer", 0.5, 2.0, false, false},
+    {"customer_served", 0.2, 1.2, false, false},       {"cash_register", 0.4, 2.0, false, false},
+    {"splash", 0.3, 1.5, false, false},                {"celebration", 0.8, 3.0, false, false},
 };
 
 TEST_F(SynthClips, LibraryHoldsEveryGameClipByName) {
-    EXPECT_EQ(library_->size(), rs::Synth::GameClipNames().size());
-    for (const Expect& e : kExpected) EXPECT_TRUE(library_->Has(e.name)) << e.name;
+    ASSERT_EQ(std::size(kExpected), GameClips::Table().size());
+    for (const Expect& e : kExpected) {
+        EXPECT_TRUE(library_->Has(e.name)) << e.name;
+        ASSERT_NE(GameClips::Find(e.name), nullptr) << e.name;
+        EXPECT_EQ(GameClips::Find(e.name)->loop, e.loop) << e.name;
+    }
 
     rs::LogCapture cap;
     EXPECT_EQ(library_->Get("no_such_clip"), nullptr);
     EXPECT_EQ(cap.Count(rs::LogLevel::Warning, "ClipLibrary: no clip named 'no_such_clip'"), 1);
-    EXPECT_EQ(rs::Synth::Render("no_such_clip"), nullptr);
+    EXPECT_EQ(GameClips::Get("no_such_clip"), nullptr);
+    EXPECT_EQ(cap.Count(rs::LogLevel::Warning, "GameClips: no sound named 'no_such_clip'"), 1);
 }
 
 TEST_F(SynthClips, LevelsAreHealthyAndNeverClip) {
@@ -76,9 +83,10 @@ TEST_F(SynthClips, LevelsAreHealthyAndNeverClip) {
         EXPECT_GE(c->length(), e.minSeconds);
         EXPECT_LE(c->length(), e.maxSeconds);
         EXPECT_EQ(c->loopable(), e.loop);
-        // Peaks stay at or below -1 dBFS, yet every clip is clearly audible.
+        // Each clip peaks at its level in the table (the mix is set by those), never above -1 dBFS.
+        const double peakDb = 20.0 * std::log10(c->Peak() / kFullScale);
+        EXPECT_NEAR(peakDb, GameClips::Find(e.name)->peakDb, 0.2);
         EXPECT_LE(c->Peak(), 0.9 * kFullScale);
-        EXPECT_GE(c->Peak(), 0.3 * kFullScale);
         for (int ch = 0; ch < c->channels(); ++ch) {
             double sum = 0;
             for (std::size_t i = 0; i < c->frames(); ++i) sum += c->Sample(i, ch);
@@ -122,10 +130,9 @@ TEST_F(SynthClips, LoopsJoinWithoutAClickOrALevelJump) {
 }
 
 TEST(Synth, RendersTheSameClipEveryTime) {
-    AudioClipPtr a = rs::Synth::Render("coin_chime"), b = rs::Synth::Render("coin_chime");
-    ASSERT_NE(a, nullptr);
-    ASSERT_NE(b, nullptr);
-    EXPECT_EQ(a->samples(), b->samples());
+    const rs::AudioClip a = GameClips::Make(*GameClips::Find("coin_chime")), b = GameClips::Make(*GameClips::Find("coin_chime"));
+    EXPECT_FALSE(a.samples().empty());
+    EXPECT_EQ(a.samples(), b.samples());
 }
 
 // Writes every clip as a WAV file for listening and level checks. Set ROADSIDE_AUDIO_DUMP

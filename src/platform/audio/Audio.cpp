@@ -14,8 +14,10 @@ Audio& Audio::Of(Engine& engine) {
 }
 
 Audio::Audio(const AudioOptions& options)
-    : device_(AudioDevice::Open(AudioDeviceOptions{options.headless})), mixer_(AudioMixer::CreateGameMixer()) {
-    if (options.renderClips) clips_.RenderGameClips();
+    : device_(AudioDevice::Open(AudioDeviceOptions{options.headless})),
+      mixer_(AudioMixer::CreateGameMixer()),
+      ownClips_(options.sharedClips ? nullptr : std::make_unique<ClipLibrary>()),
+      clips_(options.sharedClips ? &ClipLibrary::Shared() : ownClips_.get()) {
     // Voices count from the engine's time at creation, not from start-up.
     if (Engine* engine = Engine::CurrentOrNull()) lastReal_ = engine->time().realtimeSinceStartup;
 }

@@ -1,6 +1,5 @@
 #pragma once
-// The engine's sound service: the output device, the game's mixer and the synthesised
-// clips. Voices are timed by the engine's real-time clock (they keep going while the game's
+// The engine's sound service: the output device, the game's mixer and the clip library. Voices are timed by the engine's real-time clock (they keep going while the game's
 // time scale is 0), advanced at the start of every frame; source volumes and mixer changes
 // reach the device at the end of the frame.
 #include <vector>
@@ -16,13 +15,12 @@ class AudioSource;
 
 struct AudioOptions {
     bool headless = true;     // the silent device, never SDL's
-    bool renderClips = true;  // fill the clip library with the game's clips
+    bool sharedClips = true;  // the process's clip library (ClipLibrary::Shared), else an empty one of its own
 };
 
 class Audio : public EngineModule {
 public:
     // The engine's service, created on first use: silent when the engine is headless.
-    // Start-up should call it once so the clips are rendered before the first scene.
     // The game's sound pauses while the window is in the background.
     void OnFocus(Engine&, bool focused) override { PauseAll(!focused); }
     static Audio& Of(Engine& engine);
@@ -32,9 +30,9 @@ public:
 
     AudioDevice& device() { return *device_; }
     AudioMixer& mixer() { return mixer_; }
-    ClipLibrary& clips() { return clips_; }
+    ClipLibrary& clips() { return *clips_; }
     // Shorthand for clips().Get(name).
-    AudioClipPtr Clip(std::string_view name) const { return clips_.Get(name); }
+    AudioClipPtr Clip(std::string_view name) const { return clips_->Get(name); }
 
     // Holds every sound in place, for the window owner when the window loses focus.
     void PauseAll(bool paused) { device_->PauseAll(paused); }
@@ -50,7 +48,8 @@ public:
 private:
     std::unique_ptr<AudioDevice> device_;
     AudioMixer mixer_;
-    ClipLibrary clips_;
+    std::unique_ptr<ClipLibrary> ownClips_;
+    ClipLibrary* clips_;
     std::vector<Ref<AudioSource>> sources_;
     double lastReal_ = 0.0;
 };

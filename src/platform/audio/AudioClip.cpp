@@ -17,9 +17,35 @@ AudioClip::AudioClip(std::string name, int channels, std::vector<std::int16_t> s
     samples_.resize(frames() * static_cast<std::size_t>(channels_));
 }
 
+AudioClip::AudioClip(AudioClip&& other) noexcept
+    : name_(std::move(other.name_)),
+      channels_(other.channels_),
+      samples_(std::move(other.samples_)),
+      loopable_(other.loopable_),
+      ready_(other.ready()) {}
+
+std::shared_ptr<AudioClip> AudioClip::Pending(std::string name, bool loopable) {
+    auto clip = std::make_shared<AudioClip>(std::move(name), 1, std::vector<std::int16_t>{}, loopable);
+    clip->ready_.store(false, std::memory_order_relaxed);
+    return clip;
+}
+
+bool AudioClip::Fill(AudioClip&& rendered) {
+    if (ready() || rendered.name_ != name_ || !rendered.ready()) return false;
+    channels_ = rendered.channels_;
+    samples_ = std::move(rendered.samples_);
+    ready_.store(true, std::memory_order_release);
+    return true;
+}
+
+const std::vector<std::int16_t>& AudioClip::samples() const {
+    static const std::vector<std::int16_t> none;
+    return ready() ? samples_ : none;
+}
+
 int AudioClip::Peak() const {
     int peak = 0;
-    for (std::int16_t s : samples_) peak = std::max(peak, std::abs(static_cast<int>(s)));
+    for (std::int16_t s : samples()) peak = std::max(peak, std::abs(static_cast<int>(s)));
     return peak;
 }
 
@@ -30,8 +56,9 @@ void PutLE(std::vector<unsigned char>& out, std::uint32_t v, int bytes) {
 }  // namespace
 
 bool AudioClip::WriteWav(const std::string& path) const {
-    const std::uint32_t dataBytes = static_cast<std::uint32_t>(samples_.size() * 2);
-    const std::uint32_t blockAlign = static_cast<std::uint32_t>(channels_ * 2);
+    const std::vector<std::int16_t>& samples = this->samples();
+    const std::uint32_t dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
+    const std::uint32_t blockAlign = static_cast<std::uint32_t>(channels() * 2);
     std::vector<unsigned char> out;
     out.reserve(44 + dataBytes);
     auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
@@ -41,14 +68,14 @@ bool AudioClip::WriteWav(const std::string& path) const {
     tag("fmt ");
     PutLE(out, 16, 4);
     PutLE(out, 1, 2);  // PCM
-    PutLE(out, static_cast<std::uint32_t>(channels_), 2);
+    PutLE(out, static_cast<std::uint32_t>(channels()), 2);
     PutLE(out, kSampleRate, 4);
     PutLE(out, kSampleRate * blockAlign, 4);
     PutLE(out, blockAlign, 2);
     PutLE(out, 16, 2);
     tag("data");
     PutLE(out, dataBytes, 4);
-    for (std::int16_t s : samples_) PutLE(out, static_cast<std::uint16_t>(s), 2);
+    for (std::int16_t s : samples) PutLE(out, static_cast<std::uint16_t>(s), 2);
 
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) {

@@ -44,6 +44,7 @@ VoiceId AudioDevice::Play(AudioClipPtr clip, bool loop, float gain) {
         Log::Warning("AudioDevice: asked to play a missing clip");
         return 0;
     }
+    if (!clip->ready() && !loop) return 0;
     Voice v;
     v.id = nextId_++;
     if (nextId_ == 0) nextId_ = 1;
@@ -52,6 +53,8 @@ VoiceId AudioDevice::Play(AudioClipPtr clip, bool loop, float gain) {
     v.gain = std::isnan(gain) ? 0.0f : std::clamp(gain, 0.0f, 1.0f);
     voices_.push_back(std::move(v));
     Voice& added = voices_.back();
+    added.waiting = !added.clip->ready();
+    if (added.waiting) return added.id;
     StartVoice(added);
     if (allPaused_) HoldVoice(added, true);
     return added.id;
@@ -123,7 +126,13 @@ void AudioDevice::Advance(double seconds) {
     if (allPaused_ || !(seconds > 0)) return;
     for (std::size_t i = 0; i < voices_.size();) {
         Voice& v = voices_[i];
-        if (!v.paused) {
+        if (v.waiting) {
+            if (v.clip->ready()) {
+                v.waiting = false;
+                StartVoice(v);
+                if (v.paused) HoldVoice(v, true);
+            }
+        } else if (!v.paused) {
             const double length = v.clip->length();
             v.position += seconds;
             if (v.loop) {
@@ -142,6 +151,31 @@ void AudioDevice::PauseAll(bool paused) {
     allPaused_ = paused;
     for (Voice& v : voices_)
         if (!v.paused) HoldVoice(v, paused);
+}
+
+std::vector<float> AudioDevice::MixDown(double seconds) const {
+    const std::size_t frames = seconds > 0 ? static_cast<std::size_t>(seconds * AudioClip::kSampleRate) : 0;
+    std::vector<float> out(frames * 2, 0.0f);
+    for (const Voice& v : voices_) {
+        if (v.paused || v.waiting || allPaused_) continue;
+        const AudioClip& clip = *v.clip;
+        const std::size_t length = clip.frames();
+        if (length == 0) continue;
+        const int channels = clip.channels();
+        std::size_t at = static_cast<std::size_t>(v.position * AudioClip::kSampleRate);
+        const float scale = v.gain / 32768.0f;
+        for (std::size_t i = 0; i < frames; ++i, ++at) {
+            if (at >= length) {
+                if (!v.loop) break;
+                at = 0;
+            }
+            const float l = clip.Sample(at, 0) * scale;
+            const float r = channels == 2 ? clip.Sample(at, 1) * scale : l;
+            out[2 * i] += l;
+            out[2 * i + 1] += r;
+        }
+    }
+    return out;
 }
 
 }  // namespace rs

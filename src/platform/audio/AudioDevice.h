@@ -28,6 +28,9 @@ public:
     virtual const char* backendName() const = 0;
 
     // Starts `clip` from its beginning at linear `gain` (0..1). Gives 0 for a null clip.
+    // A clip that is not ready yet: a loop waits and starts from its beginning once the clip
+    // is ready (it counts as playing meanwhile); a one-shot is skipped quietly (0), as a cue
+    // heard late would be heard at the wrong moment.
     VoiceId Play(AudioClipPtr clip, bool loop, float gain);
     // Unknown or finished ids are ignored by every call below.
     void Stop(VoiceId id);
@@ -51,12 +54,18 @@ public:
     void PauseAll(bool paused);
     bool allPaused() const { return allPaused_; }
 
+    // What the device would put out over the next `seconds`, summed in software from every
+    // sounding voice at its position and gain (loops wrap, one-shots end): interleaved stereo
+    // floats at the clips' rate, full scale 1. For measuring a mix; nothing moves.
+    std::vector<float> MixDown(double seconds) const;
+
 protected:
     struct Voice {
         VoiceId id = 0;
         AudioClipPtr clip;
         bool loop = false;
         bool paused = false;
+        bool waiting = false;  // a loop whose clip is not ready yet
         float gain = 1;
         double position = 0;
         int channel = -1;  // the backend's channel, if it has one

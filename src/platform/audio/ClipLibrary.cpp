@@ -1,55 +1,263 @@
 #include "platform/audio/ClipLibrary.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstring>
+#include <fstream>
+#include <sstream>
 
-#include "platform/audio/Synth.h"
 #include "platform/engine/Log.h"
 
 namespace rs {
 
 namespace {
 
-struct RenderedClips {
-    std::vector<AudioClipPtr> clips;
-    double seconds = 0;
-};
+constexpr char kMagic[8] = {'R', 'S', 'C', 'L', 'I', 'P', '\r', '\n'};
 
-RenderedClips RenderOnce() {
-    const auto start = std::chrono::steady_clock::now();
-    RenderedClips out{Synth::RenderGameClips(), 0.0};
-    out.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    Log::Info("Audio: {} clips synthesised in {:.0f} ms", out.clips.size(), out.seconds * 1000.0);
-    return out;
+double Now() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
+
+bool UsableName(std::string_view name) {
+    return !name.empty() && name.size() <= 64 && std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+    });
+}
+
+std::uint64_t Checksum(const std::vector<std::int16_t>& samples) {
+    std::uint64_t h = 1469598103934665603ull;  // FNV-1a over the little-endian bytes
+    for (std::int16_t s : samples) {
+        const auto u = static_cast<std::uint16_t>(s);
+        h = (h ^ (u & 0xFFu)) * 1099511628211ull;
+        h = (h ^ (u >> 8)) * 1099511628211ull;
+    }
+    return h;
+}
+
+void PutU(std::string& out, std::uint64_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+}
+
+class Reader {
+public:
+    explicit Reader(const std::string& bytes) : bytes_(bytes) {}
+    bool U(std::uint64_t& v, int bytes) {
+        if (at_ + static_cast<std::size_t>(bytes) > bytes_.size()) return false;
+        v = 0;
+        for (int i = 0; i < bytes; ++i) v |= static_cast<std::uint64_t>(static_cast<unsigned char>(bytes_[at_++])) << (8 * i);
+        return true;
+    }
+    bool Text(std::string& s) {
+        std::uint64_t n = 0;
+        if (!U(n, 2) || at_ + n > bytes_.size()) return false;
+        s.assign(bytes_, at_, n);
+        at_ += n;
+        return true;
+    }
+    std::size_t left() const { return bytes_.size() - at_; }
+    const char* here() const { return bytes_.data() + at_; }
+
+private:
+    const std::string& bytes_;
+    std::size_t at_ = 0;
+};
 
 }  // namespace
 
-void ClipLibrary::RenderGameClips() {
-    // Rendered once per process: the clips are immutable and the same every time, and tests
-    // start many engines.
-    static const RenderedClips rendered = RenderOnce();
-    for (const AudioClipPtr& clip : rendered.clips) Add(clip);
-    renderSeconds_ = rendered.seconds;
+ClipLibrary::~ClipLibrary() {
+    stopping_ = true;
+    for (std::thread& t : workers_) t.join();
+}
+
+ClipLibrary& ClipLibrary::Shared() {
+    static ClipLibrary library;
+    return library;
+}
+
+bool ClipLibrary::WriteCacheFile(const std::filesystem::path& path, const AudioClip& clip, const std::string& key) {
+    if (!clip.ready()) return false;
+    std::string out(kMagic, sizeof kMagic);
+    PutU(out, kCacheFormat, 4);
+    PutU(out, key.size(), 2);
+    out += key;
+    PutU(out, clip.name().size(), 2);
+    out += clip.name();
+    PutU(out, static_cast<std::uint64_t>(clip.channels()), 1);
+    PutU(out, clip.loopable() ? 1 : 0, 1);
+    PutU(out, clip.samples().size(), 8);
+    PutU(out, Checksum(clip.samples()), 8);
+    for (std::int16_t s : clip.samples()) PutU(out, static_cast<std::uint16_t>(s), 2);
+
+    // Written aside and renamed over, so a reader (another process, or a crash) never sees half a file.
+    std::ostringstream tmpName;
+    tmpName << path.string() << ".tmp" << std::this_thread::get_id();
+    const std::filesystem::path tmp = tmpName.str();
+    {
+        std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
+        f.write(out.data(), static_cast<std::streamsize>(out.size()));
+        if (!f.good()) {
+            std::error_code ec;
+            std::filesystem::remove(tmp, ec);
+            return false;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(tmp, path, ec);
+    if (ec) std::filesystem::remove(tmp, ec);
+    return !ec;
+}
+
+AudioClip ClipLibrary::ReadCacheFile(const std::filesystem::path& path, const std::string& name, bool loop,
+                                     const std::string& key) {
+    auto notReady = [&] { return std::move(*AudioClip::Pending(name, loop)); };
+    std::ifstream f(path, std::ios::binary);
+    if (!f) return notReady();
+    const std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    Reader in(bytes);
+    if (bytes.size() < sizeof kMagic || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) return notReady();
+    std::uint64_t skip = 0;
+    for (std::size_t i = 0; i < sizeof kMagic; ++i) in.U(skip, 1);
+    std::uint64_t format = 0, channels = 0, loops = 0, count = 0, sum = 0;
+    std::string fileKey, fileName;
+    if (!in.U(format, 4) || format != kCacheFormat || !in.Text(fileKey) || fileKey != key || !in.Text(fileName) ||
+        fileName != name || !in.U(channels, 1) || (channels != 1 && channels != 2) || !in.U(loops, 1) ||
+        (loops != 0) != loop || !in.U(count, 8) || count % channels != 0 || !in.U(sum, 8) || in.left() != count * 2)
+        return notReady();
+    std::vector<std::int16_t> samples(count);
+    const char* p = in.here();
+    for (std::size_t i = 0; i < count; ++i)
+        samples[i] = static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<unsigned char>(p[2 * i]) |
+                                                                          (static_cast<unsigned char>(p[2 * i + 1]) << 8)));
+    if (Checksum(samples) != sum) return notReady();
+    return AudioClip(name, static_cast<int>(channels), std::move(samples), loop);
+}
+
+void ClipLibrary::Render(std::vector<ClipRecipe> recipes, ClipRenderOptions options) {
+    auto batch = std::make_unique<Batch>();
+    batch->options = std::move(options);
+    batch->startedAt = Now();
+    if (!batch->options.cacheDir.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(batch->options.cacheDir, ec);
+        if (ec) {
+            Log::Warning("Audio: cannot use '{}' as the clip cache ({}); clips are made every start",
+                         batch->options.cacheDir.string(), ec.message());
+            batch->options.cacheDir.clear();
+        }
+    }
+    {
+        std::lock_guard lock(mutex_);
+        for (ClipRecipe& r : recipes) {
+            if (!UsableName(r.name) || !r.render) {
+                Log::Warning("Audio: a clip recipe named '{}' cannot be used", r.name);
+                continue;
+            }
+            auto clip = AudioClip::Pending(r.name, r.loop);
+            clips_[r.name] = clip;
+            batch->pending.push_back(std::move(clip));
+            batch->recipes.push_back(std::move(r));
+        }
+    }
+    if (batch->recipes.empty()) return;
+    Batch* b = batch.get();
+    {
+        std::lock_guard lock(mutex_);
+        batches_.push_back(std::move(batch));
+    }
+    int workers = b->options.workers > 0 ? b->options.workers
+                                         : std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 4);
+    workers = std::min(workers, static_cast<int>(b->recipes.size()));
+    for (int i = 0; i < workers; ++i) workers_.emplace_back([this, b] { Work(*b); });
+}
+
+void ClipLibrary::Work(Batch& b) {
+    for (;;) {
+        const std::size_t i = b.next.fetch_add(1);
+        if (i >= b.recipes.size() || stopping_) return;
+        Make(b, b.recipes[i], *b.pending[i]);
+        std::lock_guard lock(mutex_);
+        if (++b.finished == b.recipes.size()) {
+            stats_.seconds = Now() - b.startedAt;
+            Log::Info("Audio: {} clips ready in {:.0f} ms ({} from the cache)", b.recipes.size(), stats_.seconds * 1000.0,
+                      stats_.fromCache);
+        }
+        done_.notify_all();
+    }
+}
+
+void ClipLibrary::Make(const Batch& b, const ClipRecipe& recipe, AudioClip& into) {
+    const std::filesystem::path& dir = b.options.cacheDir;
+    const std::filesystem::path file = dir.empty() ? std::filesystem::path() : dir / (recipe.name + ".clip");
+    bool rejected = false;
+    if (!dir.empty()) {
+        AudioClip cached = ReadCacheFile(file, recipe.name, recipe.loop, b.options.recipesKey);
+        if (cached.ready() && into.Fill(std::move(cached))) {
+            std::lock_guard lock(mutex_);
+            ++stats_.fromCache;
+            return;
+        }
+        std::error_code ec;
+        rejected = std::filesystem::exists(file, ec);
+    }
+    AudioClip made = recipe.render();
+    const bool wrote = !dir.empty() && WriteCacheFile(file, made, b.options.recipesKey);
+    if (!dir.empty() && !wrote) Log::Warning("Audio: could not write the cache file '{}'", file.string());
+    if (!into.Fill(std::move(made))) Log::Warning("Audio: the recipe of '{}' made no usable clip", recipe.name);
+    std::lock_guard lock(mutex_);
+    ++stats_.rendered;
+    if (rejected) ++stats_.rejected;
+}
+
+void ClipLibrary::WaitAll() const {
+    std::unique_lock lock(mutex_);
+    done_.wait(lock, [this] {
+        return std::all_of(batches_.begin(), batches_.end(),
+                           [](const std::unique_ptr<Batch>& b) { return b->finished == b->recipes.size(); });
+    });
+}
+
+bool ClipLibrary::allReady() const {
+    std::lock_guard lock(mutex_);
+    return std::all_of(batches_.begin(), batches_.end(),
+                       [](const std::unique_ptr<Batch>& b) { return b->finished == b->recipes.size(); });
 }
 
 void ClipLibrary::Add(AudioClipPtr clip) {
     if (!clip) return;
     const std::string name = clip->name();
+    std::lock_guard lock(mutex_);
     clips_[name] = std::move(clip);
 }
 
 AudioClipPtr ClipLibrary::Get(std::string_view name) const {
-    if (auto it = clips_.find(name); it != clips_.end()) return it->second;
+    {
+        std::lock_guard lock(mutex_);
+        if (auto it = clips_.find(name); it != clips_.end()) return it->second;
+    }
     Log::Warning("ClipLibrary: no clip named '{}'", name);
     return nullptr;
 }
 
-bool ClipLibrary::Has(std::string_view name) const { return clips_.find(name) != clips_.end(); }
+bool ClipLibrary::Has(std::string_view name) const {
+    std::lock_guard lock(mutex_);
+    return clips_.find(name) != clips_.end();
+}
 
 std::vector<std::string> ClipLibrary::Names() const {
+    std::lock_guard lock(mutex_);
     std::vector<std::string> names;
     for (const auto& [name, clip] : clips_) names.push_back(name);
     return names;
+}
+
+std::size_t ClipLibrary::size() const {
+    std::lock_guard lock(mutex_);
+    return clips_.size();
+}
+
+ClipLibrary::Stats ClipLibrary::stats() const {
+    std::lock_guard lock(mutex_);
+    return stats_;
 }
 
 }  // namespace rs

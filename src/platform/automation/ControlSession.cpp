@@ -7,6 +7,9 @@
 #include <ostream>
 #include <vector>
 
+#include <fmt/format.h>
+
+#include "platform/automation/ControlLine.h"
 #include "platform/automation/ObjectPath.h"
 #include "platform/engine/Engine.h"
 #include "platform/prefs/PrefsService.h"
@@ -22,15 +25,6 @@ std::vector<std::function<void(ControlSession&)>>& Extensions() {
 }
 
 Json Failure(const std::string& error) { return Json{{"ok", false}, {"error", error}}; }
-
-// nlohmann's messages start with "[json.exception.type_error.302] "; the rest is the news.
-std::string JsonMessage(const std::exception& e) {
-    std::string text = e.what();
-    if (text.starts_with("[json.exception.")) {
-        if (const auto close = text.find("] "); close != std::string::npos) text.erase(0, close + 2);
-    }
-    return text;
-}
 
 std::string Join(const std::vector<std::string>& names) {
     std::string out;
@@ -67,13 +61,9 @@ std::string ControlSession::Handle(const std::string& line) {
 }
 
 Json ControlSession::Answer(const std::string& line) {
-    Json request;
-    try {
-        request = Json::parse(line);
-    } catch (const Json::parse_error& e) {
-        return Failure("malformed JSON: " + JsonMessage(e));
-    }
-    return Execute(request);
+    ParsedControlLine parsed = ParseControlLine(line);
+    if (!parsed.error.empty()) return Failure(parsed.error);
+    return Execute(parsed.request);
 }
 
 Json ControlSession::Execute(const Json& request) {
@@ -97,12 +87,13 @@ Json ControlSession::Execute(const Json& request) {
         } catch (const MissingReferenceError& e) {
             answer = Failure(it->first + ": a reference to a destroyed " + e.type() + " was used");
         } catch (const Json::exception& e) {
-            answer = Failure(it->first + ": " + JsonMessage(e));
+            answer = Failure(it->first + ": " + JsonErrorText(e));
         } catch (const std::exception& e) {
             answer = Failure(it->first + " failed: " + e.what());
         }
     }
-    if (const auto id = request.find("id"); id != request.end()) answer["id"] = *id;
+    // Only scalars are echoed: a deeply nested id would cost the answer's writer its stack.
+    if (const auto id = request.find("id"); id != request.end() && !id->is_structured()) answer["id"] = *id;
     return answer;
 }
 
@@ -153,6 +144,20 @@ long long ControlSession::IntField(const Json& request, const char* name, std::o
         if (std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 9e18) return static_cast<long long>(d);
     }
     throw ControlError(std::string("\"") + name + "\" must be a whole number");
+}
+
+double ControlSession::NumberIn(const Json& request, const char* name, double lo, double hi, std::optional<double> def) {
+    const double d = NumberField(request, name, def);
+    if (d < lo || d > hi)
+        throw ControlError(std::string("\"") + name + "\" must be between " + fmt::format("{}", lo) + " and " + fmt::format("{}", hi));
+    return d;
+}
+
+long long ControlSession::IntIn(const Json& request, const char* name, long long lo, long long hi, std::optional<long long> def) {
+    const long long v = IntField(request, name, def);
+    if (v < lo || v > hi)
+        throw ControlError(std::string("\"") + name + "\" must be between " + std::to_string(lo) + " and " + std::to_string(hi));
+    return v;
 }
 
 bool ControlSession::BoolField(const Json& request, const char* name, std::optional<bool> def) {
@@ -213,11 +218,8 @@ Json ControlSession::Clock() {
 
 Json ControlSession::Step(const Json& request) {
     if (!engine_.manualClock()) throw ControlError("step needs the simulated clock (run headless)");
-    const long long frames = IntField(request, "frames", 1);
-    const double dt = NumberField(request, "dt", 1.0 / 60.0);
-    if (frames < 0 || frames > std::numeric_limits<int>::max())
-        throw ControlError("\"frames\" must be between 0 and " + std::to_string(std::numeric_limits<int>::max()));
-    if (dt <= 0.0) throw ControlError("\"dt\" must be above 0");
+    const long long frames = IntIn(request, "frames", 0, kMaxFrames, 1);
+    const double dt = NumberIn(request, "dt", kMinDt, kMaxDt, 1.0 / 60.0);
     const long before = engine_.time().frameCount;
     engine_.StepFrames(static_cast<int>(frames), dt);
     Json answer{{"frames", engine_.time().frameCount - before}};
@@ -227,10 +229,11 @@ Json ControlSession::Step(const Json& request) {
 
 Json ControlSession::Advance(const Json& request) {
     if (!engine_.manualClock()) throw ControlError("advance needs the simulated clock (run headless)");
-    const double seconds = NumberField(request, "seconds");
-    const double dt = NumberField(request, "dt", 1.0 / 60.0);
-    if (seconds < 0.0) throw ControlError("\"seconds\" must not be negative");
-    if (dt <= 0.0) throw ControlError("\"dt\" must be above 0");
+    const double seconds = NumberIn(request, "seconds", 0.0, kMaxAdvanceSeconds);
+    const double dt = NumberIn(request, "dt", kMinDt, kMaxDt, 1.0 / 60.0);
+    if (std::ceil(seconds / dt) > static_cast<double>(kMaxFrames))
+        throw ControlError("advance: " + fmt::format("{} s at \"dt\" {}", seconds, dt) + " is more than " +
+                           std::to_string(kMaxFrames) + " frames");
     Json answer{{"frames", engine_.AdvanceSeconds(seconds, dt)}};
     answer.update(Clock());
     return answer;
@@ -303,7 +306,10 @@ Json ControlSession::PrefsSet(const Json& request) {
         throw ControlError("prefs_set: \"type\" must be \"int\", \"float\" or \"string\", not '" + type + "'");
     }
     if (!stored) throw ControlError("prefs_set: the store did not take '" + key + "' (see the log)");
-    return Json{{"key", key}, {"type", type}};
+    // The game uses the value either way; "saved" tells whether it outlives this run.
+    Json answer{{"key", key}, {"type", type}, {"saved", !store.inMemory()}};
+    if (store.inMemory()) answer["warning"] = "the store is not on disk: '" + key + "' is kept for this run only";
+    return answer;
 }
 
 Json ControlSession::PrefsDelete(const Json& request) {
@@ -321,8 +327,7 @@ Json ControlSession::PrefsDelete(const Json& request) {
 Json ControlSession::TimeScale(const Json& request) {
     Time& time = engine_.time();
     if (request.contains("value")) {
-        const double v = NumberField(request, "value");
-        if (v < 0.0) throw ControlError("time_scale: \"value\" must not be negative");
+        const double v = NumberIn(request, "value", 0.0, kMaxTimeScale);
         time.timeScale = static_cast<float>(v);
     }
     return Json{{"value", Float(time.timeScale)}};
@@ -339,21 +344,38 @@ Json ControlSession::LogLines(const Json& request) {
 
 // --- the loop -------------------------------------------------------------------------------
 
-int RunControlLoop(ControlSession& session, std::istream& in, std::ostream& out) {
+int RunControlLoop(ControlSession& session, ControlLineReader& in, std::ostream& out) {
     int failures = 0;
     std::string line;
-    while (!session.finished() && std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        const auto first = line.find_first_not_of(" \t");
-        if (first == std::string::npos || line[first] == '#') continue;
-        const Json answer = session.Answer(line);
+    while (!session.finished()) {
+        const LineStatus status = in.Next(line);
+        if (status == LineStatus::End || status == LineStatus::Stopped) break;
+        Json answer;
+        if (status == LineStatus::TooLong) {
+            answer = Failure("the line is longer than " + std::to_string(ControlLimits::kMaxLineBytes) + " bytes");
+        } else {
+            const auto first = line.find_first_not_of(" \t");
+            if (first == std::string::npos || line[first] == '#') continue;
+            answer = session.Answer(line);
+        }
         if (!answer.value("ok", false)) ++failures;
         out << answer.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n' << std::flush;
+        if (session.engine().interrupted()) break;
     }
     return failures;
 }
 
+int RunControlLoop(ControlSession& session, std::istream& in, std::ostream& out) {
+    StreamLineReader reader(in);
+    return RunControlLoop(session, reader, out);
+}
+
 int RunControlLoop(Engine& engine, std::istream& in, std::ostream& out) {
+    ControlSession session(engine);
+    return RunControlLoop(session, in, out);
+}
+
+int RunControlLoop(Engine& engine, ControlLineReader& in, std::ostream& out) {
     ControlSession session(engine);
     return RunControlLoop(session, in, out);
 }

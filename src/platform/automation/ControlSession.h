@@ -2,7 +2,8 @@
 // The control protocol: one JSON command per line in, one JSON object per line out, each with
 // "ok". Time moves only when a command says so. A malformed or unknown command, or one whose
 // handler fails, answers {"ok":false,"error":...} and the session goes on. A request's "id",
-// when present, is copied into its answer.
+// when present, is copied into its answer. Numeric arguments have ranges (below) so that no
+// command can hang the game; lines are capped as ControlLine.h says.
 //
 // The runtime's own commands are built in (step, advance, scene, find, get, prefs_get,
 // prefs_set, prefs_delete, time_scale, log, commands, quit); subsystems add theirs with
@@ -21,6 +22,7 @@
 
 namespace rs {
 
+class ControlLineReader;
 class Engine;
 class GameObject;
 
@@ -32,6 +34,12 @@ public:
     using Handler = std::function<Json(const Json& request)>;
     // Returns the value of one `get` kind for the object at the request's "path".
     using GetHandler = std::function<Json(GameObject& object, const Json& request)>;
+
+    // A simulated hour at 60 frames a second, per command.
+    static constexpr long long kMaxFrames = 216000;
+    static constexpr double kMaxAdvanceSeconds = 3600.0;
+    static constexpr double kMinDt = 0.001, kMaxDt = 0.25;
+    static constexpr double kMaxTimeScale = 100.0;
 
     explicit ControlSession(Engine& engine);
 
@@ -58,6 +66,9 @@ public:
     static std::string StringField(const Json& request, const char* name);
     static double NumberField(const Json& request, const char* name, std::optional<double> def = std::nullopt);
     static long long IntField(const Json& request, const char* name, std::optional<long long> def = std::nullopt);
+    // The same, refusing values outside [lo, hi] with the range in the message.
+    static double NumberIn(const Json& request, const char* name, double lo, double hi, std::optional<double> def = std::nullopt);
+    static long long IntIn(const Json& request, const char* name, long long lo, long long hi, std::optional<long long> def = std::nullopt);
     static bool BoolField(const Json& request, const char* name, std::optional<bool> def = std::nullopt);
     // Floats as the shortest decimals that read back the same (0.1f answers 0.1); NaN and
     // infinities, which JSON lacks, as null.
@@ -95,7 +106,10 @@ struct ControlCommandRegistration {
 // Reads commands from `in` until end of input or `quit`, writing one answer line per command
 // to `out` and flushing it. Blank lines and lines starting with '#' (comments in script files)
 // get no answer. Returns the number of commands that answered "ok": false.
+// The loop also ends, between frames of a long command, once the engine is interrupted.
 int RunControlLoop(Engine& engine, std::istream& in, std::ostream& out);
 int RunControlLoop(ControlSession& session, std::istream& in, std::ostream& out);
+int RunControlLoop(Engine& engine, ControlLineReader& in, std::ostream& out);
+int RunControlLoop(ControlSession& session, ControlLineReader& in, std::ostream& out);
 
 }  // namespace rs

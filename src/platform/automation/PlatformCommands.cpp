@@ -1,10 +1,14 @@
 #include "platform/automation/PlatformCommands.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/ads/AdRuntime.h"
 #include "platform/ads/ui/AdCanvas.h"
 #include "platform/automation/ControlSession.h"
 #include "platform/capture/ScreenCapture.h"
 #include "platform/engine/Engine.h"
+#include "platform/input/SdlEventPump.h"
 #include "platform/interaction/InteractWith.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/FillImage.h"
@@ -36,6 +40,18 @@ Button& PressableButton(ControlSession& s, const Json& request) {
     return button;
 }
 
+template <class Names>
+const std::string& Known(const std::string& name, const Names& names, const char* what) {
+    if (std::find(names.begin(), names.end(), name) != names.end()) return name;
+    std::string list;
+    for (const auto& n : names) list += (list.empty() ? "'" : ", '") + n + "'";
+    throw ControlError("input: unknown " + std::string(what) + " '" + name + "' (valid: " + list + ")");
+}
+
+// Far beyond any scene, yet small enough that physics and float maths stay finite.
+constexpr double kMaxCoordinate = 1.0e6;
+constexpr double kMaxLookPixels = 100000.0;
+
 void Install(ControlSession& s) {
     s.Register("click", [&s](const Json& request) {
         PressableButton(s, request).Click();
@@ -54,12 +70,15 @@ void Install(ControlSession& s) {
     s.Register("input", [&s](const Json& request) {
         Input& input = s.engine().input();
         if (request.contains("axis")) {
-            input.SetAxisOverride(ControlSession::StringField(request, "axis"),
-                                  static_cast<float>(ControlSession::NumberField(request, "value")));
+            const std::string axis = ControlSession::StringField(request, "axis");
+            input.SetAxisOverride(Known(axis, Input::AxisNames(), "axis"),
+                                  static_cast<float>(ControlSession::NumberIn(request, "value", -1.0, 1.0)));
         } else if (request.contains("key")) {
-            input.SetKey(ControlSession::StringField(request, "key"), ControlSession::BoolField(request, "down"));
+            const std::string key = ControlSession::StringField(request, "key");
+            input.SetKey(Known(key, SdlEventPump::KeyNames(), "key"), ControlSession::BoolField(request, "down"));
         } else if (request.contains("button")) {
-            input.SetGamepadButton(ControlSession::StringField(request, "button"), ControlSession::BoolField(request, "down"));
+            const std::string button = ControlSession::StringField(request, "button");
+            input.SetGamepadButton(Known(button, SdlEventPump::PadButtonNames(), "button"), ControlSession::BoolField(request, "down"));
         } else {
             throw ControlError("input needs \"axis\" and \"value\", or \"key\" and \"down\"");
         }
@@ -67,8 +86,8 @@ void Install(ControlSession& s) {
     });
     // Look motion in pixels, taken by the next frame as a mouse or finger drag would be.
     s.Register("look", [&s](const Json& request) {
-        const float dx = static_cast<float>(ControlSession::NumberField(request, "dx", 0.0));
-        const float dy = static_cast<float>(ControlSession::NumberField(request, "dy", 0.0));
+        const float dx = static_cast<float>(ControlSession::NumberIn(request, "dx", -kMaxLookPixels, kMaxLookPixels, 0.0));
+        const float dy = static_cast<float>(ControlSession::NumberIn(request, "dy", -kMaxLookPixels, kMaxLookPixels, 0.0));
         s.engine().input().AddLook({dx, dy});
         return Json::object();
     });
@@ -77,6 +96,9 @@ void Install(ControlSession& s) {
         const Json& to = ControlSession::Field(request, "to");
         if (!to.is_array() || to.size() != 3 || !to[0].is_number() || !to[1].is_number() || !to[2].is_number())
             throw ControlError("\"to\" must be [x, y, z]");
+        for (const Json& v : to)
+            if (!(std::fabs(v.get<double>()) <= kMaxCoordinate))
+                throw ControlError("\"to\" coordinates must be between -1e6 and 1e6");
         object.transform().SetPosition({to[0].get<float>(), to[1].get<float>(), to[2].get<float>()});
         return Json{{"position", ControlSession::Vec3(object.transform().position())}};
     });

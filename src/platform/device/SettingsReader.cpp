@@ -9,18 +9,51 @@
 
 namespace rs {
 
+namespace {
+constexpr std::uintmax_t kMaxSettingsBytes = 4u << 20;
+}
+
+bool ReadSettingsText(const std::filesystem::path& path, std::string& text, std::string& why) {
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (ec || !std::filesystem::exists(status)) {
+        why = "no such file";
+        return false;
+    }
+    if (!std::filesystem::is_regular_file(status)) {
+        why = "not a regular file";
+        return false;
+    }
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec || size > kMaxSettingsBytes) {
+        why = ec ? ec.message() : "larger than " + std::to_string(kMaxSettingsBytes) + " bytes";
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        why = "cannot open it";
+        return false;
+    }
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    if (in.bad()) {
+        why = "read error";
+        return false;
+    }
+    text = buffer.str();
+    return true;
+}
+
 SettingsReader::SettingsReader(const std::filesystem::path& path, std::string what)
     : what_(std::move(what)), source_(path.string()) {
-    std::ifstream in(path);
-    if (!in) {
-        Log::Warning("The {} file '{}' could not be read; using the built-in values", what_, source_);
+    std::string text, why;
+    if (!ReadSettingsText(path, text, why)) {
+        Log::Warning("The {} file '{}' could not be read ({}); using the built-in values", what_, source_, why);
         return;
     }
-    std::stringstream text;
-    text << in.rdbuf();
     try {
-        root_ = nlohmann::json::parse(text.str());
-    } catch (const nlohmann::json::exception& e) {
+        root_ = nlohmann::json::parse(text);
+    } catch (const std::exception& e) {
         Log::Error("The {} file '{}' is not valid JSON ({}); using the built-in values", what_, source_, e.what());
         root_ = nullptr;
         return;
@@ -86,12 +119,13 @@ bool SettingsReader::Read(const std::string& path, int& out) const {
         WrongType(path, "a whole number");
         return false;
     }
-    const auto value = node->get<long long>();
-    if (value < INT32_MIN || value > INT32_MAX) {
+    // Unsigned values past INT64_MAX would wrap negative through get<long long>.
+    if (node->is_number_unsigned() ? node->get<unsigned long long>() > static_cast<unsigned long long>(INT32_MAX)
+                                   : (node->get<long long>() < INT32_MIN || node->get<long long>() > INT32_MAX)) {
         WrongType(path, "a whole number in range");
         return false;
     }
-    out = static_cast<int>(value);
+    out = static_cast<int>(node->get<long long>());
     return true;
 }
 

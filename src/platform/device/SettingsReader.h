@@ -10,6 +10,10 @@
 
 namespace rs {
 
+// The whole of a settings file, refusing what is not a regular file (a directory in its place)
+// or is larger than any settings file should be; `why` says what went wrong.
+bool ReadSettingsText(const std::filesystem::path& path, std::string& text, std::string& why);
+
 class SettingsReader {
 public:
     // `what` names the file in log lines ("device settings").

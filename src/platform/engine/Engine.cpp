@@ -111,7 +111,7 @@ void Engine::StepFrames(int frames, double dt) {
         Log::Error("StepFrames needs the manual clock");
         return;
     }
-    for (int i = 0; i < frames && !quit_; ++i) {
+    for (int i = 0; i < frames && !quit_ && !interrupted(); ++i) {
         manual_->Advance(dt);
         Frame();
     }
@@ -121,7 +121,7 @@ int Engine::AdvanceSeconds(double seconds, double dt) {
     if (!manual_ || dt <= 0.0) return 0;
     const double end = manual_->Now() + seconds - 1e-9;
     int frames = 0;
-    while (manual_->Now() < end && !quit_) {
+    while (manual_->Now() < end && !quit_ && !interrupted()) {
         manual_->Advance(std::min(dt, end + 1e-9 - manual_->Now()));
         Frame();
         ++frames;

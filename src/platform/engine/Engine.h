@@ -8,6 +8,7 @@
 //   5. every LateUpdate, then modules' LateFrame (tweens)
 //   6. end of frame: destructions, then a pending scene switch
 //   7. modules' Render (the window module; nothing when headless)
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <typeindex>
@@ -91,6 +92,10 @@ public:
     void StepFrames(int frames, double dt = 1.0 / 60.0);
     // Manual clock only: frames of `dt` until `seconds` of real time have passed.
     int AdvanceSeconds(double seconds, double dt = 1.0 / 60.0);
+    // StepFrames and AdvanceSeconds stop early, between frames, once `*flag` is true (a quit
+    // signal during a long protocol command). Null: never.
+    void SetInterrupt(const std::atomic<bool>* flag) { interrupt_ = flag; }
+    bool interrupted() const { return interrupt_ && interrupt_->load(); }
 
     // The application's quit path: OnApplicationQuit everywhere, modules' OnQuit (the store
     // flushes), then quitRequested() turns true. Runs at the end of the current frame.
@@ -194,6 +199,7 @@ private:
     bool quitPending_ = false;
     bool quit_ = false;
     bool paused_ = false;
+    const std::atomic<bool>* interrupt_ = nullptr;
 };
 
 // Free helpers in the engine's usual spelling.

@@ -50,6 +50,11 @@ void Input::EndFrame() {
     }
 }
 
+const std::vector<std::string>& Input::AxisNames() {
+    static const std::vector<std::string> names = {"Horizontal", "Vertical", "Mouse X", "Mouse Y", "Mouse ScrollWheel"};
+    return names;
+}
+
 float Input::GetAxis(const std::string& name) const {
     if (auto it = overrides_.find(name); it != overrides_.end()) return it->second;
     if (name == "Horizontal")

@@ -35,6 +35,7 @@ class Input {
 public:
     // Reading ---------------------------------------------------------------------------
     float GetAxis(const std::string& name) const;     // "Horizontal", "Vertical", "Mouse X", "Mouse Y", "Mouse ScrollWheel"
+    static const std::vector<std::string>& AxisNames();
     bool GetButton(const std::string& name) const;     // "Jump", "Fire1", "Submit", "Cancel", "Use", "Sprint"
     bool GetButtonDown(const std::string& name) const;
     bool GetButtonUp(const std::string& name) const;

@@ -42,6 +42,31 @@ float Axis(SDL_GameController* pad, SDL_GameControllerAxis axis) {
 
 }  // namespace
 
+const std::set<std::string>& SdlEventPump::KeyNames() {
+    // Table look-ups only, so this works before (or without) SDL_Init.
+    static const std::set<std::string> names = [] {
+        std::set<std::string> out;
+        auto add = [&out](std::string name) {
+            std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+            if (!name.empty()) out.insert(name);
+        };
+        for (int sc = SDL_SCANCODE_A; sc < SDL_NUM_SCANCODES; ++sc) add(SDL_GetScancodeName(static_cast<SDL_Scancode>(sc)));
+        for (SDL_Keycode c = ' '; c <= '~'; ++c) add(SDL_GetKeyName(c));
+        return out;
+    }();
+    return names;
+}
+
+const std::set<std::string>& SdlEventPump::PadButtonNames() {
+    static const std::set<std::string> names = [] {
+        std::set<std::string> out;
+        for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b)
+            if (const char* name = PadButtonName(static_cast<Uint8>(b))) out.insert(name);
+        return out;
+    }();
+    return names;
+}
+
 SdlEventPump::SdlEventPump() {
     // Touches arrive as touches; SDL's synthetic mouse events would press buttons twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");

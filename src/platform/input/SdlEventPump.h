@@ -5,6 +5,8 @@
 // and touch positions are drawable pixels with the origin at the bottom-left. Quit, focus,
 // minimise and size events go to the engine. The window-level keys come back as flags.
 #include <map>
+#include <set>
+#include <string>
 
 #include <glm/glm.hpp>
 
@@ -33,6 +35,10 @@ public:
     SdlEventPump& operator=(const SdlEventPump&) = delete;
 
     PumpResult Pump(Engine& engine, Window& window);
+
+    // Every name a key or gamepad button can arrive under (for checking injected input).
+    static const std::set<std::string>& KeyNames();
+    static const std::set<std::string>& PadButtonNames();
 
 private:
     int FingerId(long long sdlFinger);

@@ -1,6 +1,7 @@
 #include "platform/prefs/PreferenceStore.h"
 
 #include <bit>
+#include <cstdio>
 #include <ctime>
 #include <limits>
 #include <optional>
@@ -104,6 +105,21 @@ std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file
     return dest;
 }
 
+// A file: URI for `p`; '?', '#' and '%' would otherwise end or escape the path.
+std::string FileUri(const std::filesystem::path& p) {
+    std::string out = "file:";
+    for (const char c : p.string()) {
+        if (c == '?' || c == '#' || c == '%') {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
+            out += hex;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 const char* PrefTypeName(PrefType type) {
@@ -121,6 +137,7 @@ const char* StoreOpenResultName(StoreOpenResult result) {
         case StoreOpenResult::Existing: return "existing";
         case StoreOpenResult::Fresh: return "fresh";
         case StoreOpenResult::Recovered: return "recovered";
+        case StoreOpenResult::ReadOnly: return "read-only";
         case StoreOpenResult::InMemory: return "in-memory";
     }
     return "in-memory";
@@ -156,10 +173,12 @@ void PreferenceStore::OpenInMemory() {
 StoreOpenResult PreferenceStore::Open(const std::filesystem::path& path) {
     CloseDb();
     movedAside_.clear();
+    problem_.clear();
 
     std::error_code ec;
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
     if (ec) {
+        problem_ = "cannot create " + path.parent_path().string() + ": " + ec.message();
         Log::Error("Preferences: cannot create the directory {} ({}); progress will not be saved this run",
                    path.parent_path().string(), ec.message());
         OpenInMemory();
@@ -184,9 +203,73 @@ StoreOpenResult PreferenceStore::Open(const std::filesystem::path& path) {
             why += "; " + moveProblem;
         }
     }
+    if (step == OpenStep::Unusable && std::filesystem::is_regular_file(path, ec)) {
+        // Readable but not writable (a read-only folder or file): show the saved game.
+        const std::string writeProblem = why;
+        if (OpenReadOnly(path) == StoreOpenResult::ReadOnly) {
+            problem_ = path.string() + " cannot be written (" + writeProblem + ")";
+            return StoreOpenResult::ReadOnly;
+        }
+    }
+    problem_ = "cannot use " + path.string() + ": " + why;
     Log::Error("Preferences: cannot use {} ({}); progress will not be saved this run", path.string(), why);
     OpenInMemory();
     return StoreOpenResult::InMemory;
+}
+
+StoreOpenResult PreferenceStore::OpenReadOnly(const std::filesystem::path& path) {
+    CloseDb();
+    movedAside_.clear();
+    problem_ = path.string() + " is opened read-only";
+    // A read-only WAL store needs its -shm file; when that cannot be made, read the file as
+    // it stands (immutable), which is what the last clean close left.
+    sqlite3* source = nullptr;
+    std::string why;
+    bool copied = false;
+    for (const std::string& uri : {FileUri(path) + "?mode=ro", FileUri(path) + "?immutable=1"}) {
+        if (sqlite3_open_v2(uri.c_str(), &source, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
+            sqlite3_stmt* stmt = nullptr;
+            std::string appId;
+            if (sqlite3_prepare_v2(source, "PRAGMA application_id", -1, &stmt, nullptr) == SQLITE_OK &&
+                sqlite3_step(stmt) == SQLITE_ROW)
+                appId = std::to_string(sqlite3_column_int(stmt, 0));
+            else
+                why = sqlite3_errmsg(source);
+            sqlite3_finalize(stmt);
+            if (appId == std::to_string(kApplicationId)) {
+                OpenInMemory();
+                if (db_) {
+                    sqlite3_backup* backup = sqlite3_backup_init(db_, "main", source, "main");
+                    copied = backup && sqlite3_backup_step(backup, -1) == SQLITE_DONE;
+                    if (sqlite3_backup_finish(backup) != SQLITE_OK) copied = false;
+                    if (!copied) why = sqlite3_errmsg(db_);
+                }
+            } else if (!appId.empty()) {
+                why = "not a preference store";
+            }
+        } else {
+            why = source ? sqlite3_errmsg(source) : "cannot open";
+        }
+        sqlite3_close_v2(source);
+        source = nullptr;
+        if (copied) break;
+    }
+    if (copied) {
+        // The backup replaced the statements' schema: prepare them again.
+        for (sqlite3_stmt*& stmt : stmts_) {
+            sqlite3_finalize(stmt);
+            stmt = nullptr;
+        }
+        copied = PrepareStatements();
+    }
+    if (!copied) {
+        problem_ = "cannot read " + path.string() + ": " + why;
+        Log::Error("Preferences: cannot read {} ({}); progress will not be saved this run", path.string(), why);
+        OpenInMemory();
+        return StoreOpenResult::InMemory;
+    }
+    Log::Warning("Preferences: {} cannot be written; the saved game is shown, but changes will not be kept", path.string());
+    return StoreOpenResult::ReadOnly;
 }
 
 PreferenceStore::OpenStep PreferenceStore::TryOpen(const std::filesystem::path& path, bool& created, std::string& why) {

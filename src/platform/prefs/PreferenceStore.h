@@ -13,8 +13,10 @@
 // pages, roughly every 500-1000 sets) syncs too, so one set in that many takes milliseconds.
 //
 // A file that is not a store of ours (not SQLite, failing quick_check, another schema) is
-// renamed aside with its -wal/-shm files and the store starts fresh; a location that cannot
-// be written gives an in-memory store so the game still runs. Main thread only.
+// renamed aside with its -wal/-shm files and the store starts fresh; a store that can be read
+// but not written (a read-only folder or file) is copied into memory, so the saved game shows
+// and changes last this run only; a location that cannot be used at all gives an empty
+// in-memory store so the game still runs. Main thread only.
 #include <cstdint>
 #include <filesystem>
 #include <set>
@@ -35,6 +37,7 @@ enum class StoreOpenResult {
     Existing,   // an existing store opened as it was
     Fresh,      // no store (or an empty file) there yet: created empty
     Recovered,  // the file there was not a valid store: moved aside, started empty
+    ReadOnly,   // the store can be read but not written: its values, copied into memory
     InMemory,   // the location cannot be used: nothing will persist this run
 };
 const char* StoreOpenResultName(StoreOpenResult result);
@@ -50,6 +53,9 @@ public:
     // Opens (creating the parent directory and the file if needed) the store at `path`,
     // closing whatever was open before.
     StoreOpenResult Open(const std::filesystem::path& path);
+    // Copies the store at `path` into memory without writing to it (ReadOnly), or gives an
+    // empty in-memory store (InMemory) when it cannot be read as one of ours.
+    StoreOpenResult OpenReadOnly(const std::filesystem::path& path);
 
     // Absent keys and keys written with another type give `def` (the latter with a warning).
     std::int32_t GetInt(std::string_view key, std::int32_t def = 0);
@@ -76,6 +82,8 @@ public:
     const std::filesystem::path& path() const { return path_; }
     // Where the last Open moved a bad file (empty when it did not).
     const std::filesystem::path& movedAsideTo() const { return movedAside_; }
+    // Why the last Open could not give a store that saves (empty when it could).
+    const std::string& problem() const { return problem_; }
 
 private:
     enum class OpenStep { Ok, Corrupt, Unusable };
@@ -98,6 +106,7 @@ private:
     sqlite3_stmt* stmts_[kStmtCount] = {};
     std::filesystem::path path_;
     std::filesystem::path movedAside_;
+    std::string problem_;
     bool inMemory_ = true;
     // Mismatched reads already warned about (key, read type): one warning per written value,
     // not one per frame from a component that polls the key.
