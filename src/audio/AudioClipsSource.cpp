@@ -1,4 +1,5 @@
 #include "audio/AudioClipsSource.h"
+#include "platform/engine/Engine.h"
 
 void AudioClipsSource::Awake() {
     if (!Instance) {

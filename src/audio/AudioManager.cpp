@@ -1,4 +1,5 @@
 #include "audio/AudioManager.h"
+#include "platform/engine/Engine.h"
 
 namespace {
 

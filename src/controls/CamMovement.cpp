@@ -1,4 +1,5 @@
 #include "controls/CamMovement.h"
+#include "platform/engine/Engine.h"
 
 #include <algorithm>
 

@@ -1,4 +1,5 @@
 #include "controls/CarControl.h"
+#include "platform/engine/Engine.h"
 
 void CarControl::Awake() {
     m_Car = GetComponent<CarDriver>();

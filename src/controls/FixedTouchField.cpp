@@ -1,4 +1,5 @@
 #include "controls/FixedTouchField.h"
+#include "platform/engine/Engine.h"
 
 void FixedTouchField::OnPointerDown(const PointerEvent& eventData) {
     Pressed = true;

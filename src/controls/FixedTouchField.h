@@ -2,6 +2,7 @@
 #include <glm/glm.hpp>
 
 #include "core/Game.h"
+#include "platform/engine/Input.h"
 
 // A screen area that measures finger drags. The UI routes its pointer down and up here;
 // each frame it turns the pressing pointer's motion into `TouchDist` (pixels since last frame).

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/engine/Engine.h"
 #include "platform/physics/Physics.h"
 
 void Movement::Update() {

@@ -1,4 +1,5 @@
 #include "controls/characterController.h"
+#include "platform/engine/Engine.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,5 @@
 #include "core/GameManager.h"
+#include "platform/engine/Engine.h"
 
 void GameManager::Awake() {
     if (Instance && Instance.get() != this) {

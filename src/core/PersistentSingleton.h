@@ -2,6 +2,7 @@
 // Claims its slot when created and survives scene loads; later copies destroy themselves.
 // A subclass that overrides Awake must call PersistentSingleton<T>::Awake() first.
 #include "core/Game.h"
+#include "platform/engine/Engine.h"
 
 template <class T>
 class PersistentSingleton : public Component {

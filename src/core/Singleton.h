@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "core/Game.h"
+#include "platform/engine/Engine.h"
 
 template <class T>
 class Singleton : public Component {

@@ -4,6 +4,7 @@
 #include "audio/AudioClipsSource.h"
 #include "audio/SoundManager.h"
 #include "audio/clips/GameClips.h"
+#include "platform/engine/Engine.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/Game.h"
+#include "platform/engine/Template.h"
 
 namespace rs {
 class Text;

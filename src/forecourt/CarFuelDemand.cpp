@@ -8,6 +8,8 @@
 #include "forecourt/GasFillingController.h"
 #include "forecourt/VehicleWheelsRotation.h"
 #include "platform/anim/Animator.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Random.h"
 #include "platform/paths/PathMover.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/ui/FillImage.h"

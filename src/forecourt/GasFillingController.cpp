@@ -10,6 +10,8 @@
 #include "economy/UI_Manager.h"
 #include "forecourt/CarFuelDemand.h"
 #include "forecourt/GeneralNumber.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Random.h"
 #include "platform/paths/PathMover.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/prefs/PlayerPrefs.h"

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/Game.h"
+#include "platform/engine/Template.h"
 
 namespace rs {
 class WaypointPath;

@@ -1,5 +1,6 @@
 #include "forecourt/VehicleWheelsRotation.h"
 
+#include "platform/engine/Engine.h"
 #include "platform/paths/PathMover.h"
 
 void VehicleWheelsRotation::FixedUpdate() {

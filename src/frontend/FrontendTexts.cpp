@@ -7,6 +7,7 @@
 
 #include "core/Game.h"
 #include "platform/device/SettingsReader.h"
+#include "platform/engine/Log.h"
 
 #ifndef ROADSIDE_DATA_DIR
 #define ROADSIDE_DATA_DIR "data"

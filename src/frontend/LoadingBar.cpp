@@ -2,6 +2,7 @@
 
 #include "platform/tween/Tween.h"
 
+#include "platform/engine/Log.h"
 #include "platform/ui/FillImage.h"
 
 void LoadingBar::Fill(const Ref<rs::FillImage>& bar, float seconds) {

@@ -3,6 +3,7 @@
 #include "ads/AdsHandler.h"
 #include "core/GameManager.h"
 #include "frontend/LoadingBar.h"
+#include "platform/engine/Engine.h"
 
 namespace {
 constexpr float kGamePlayWait = 15.0f;

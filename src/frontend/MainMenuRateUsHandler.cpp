@@ -1,6 +1,7 @@
 #include "frontend/MainMenuRateUsHandler.h"
 
 #include "core/Saturating.h"
+#include "platform/engine/Engine.h"
 #include "platform/prefs/PlayerPrefs.h"
 
 namespace {

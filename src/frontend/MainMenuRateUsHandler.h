@@ -2,6 +2,7 @@
 // The main menu's rate-us prompt: every third opening of the menu (counted across runs in
 // "MainmenuRateusCount") shows the dialog and slows the game to a thousandth of its speed.
 #include "core/Game.h"
+#include "platform/engine/Template.h"
 
 class MainMenuRateUsHandler : public Component {
 public:

@@ -6,6 +6,7 @@
 #include "core/GameManager.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/device/Device.h"
+#include "platform/engine/Log.h"
 
 void MainMenueHandler::Awake() {
     if (!Instance) Instance = this;

@@ -1,4 +1,5 @@
 #include "frontend/MenuCameraOrbit.h"
+#include "platform/engine/Engine.h"
 
 #include <cmath>
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/engine/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 

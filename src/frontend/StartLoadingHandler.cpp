@@ -1,6 +1,7 @@
 #include "frontend/StartLoadingHandler.h"
 
 #include "frontend/LoadingBar.h"
+#include "platform/engine/Engine.h"
 
 namespace {
 constexpr float kStartWait = 9.0f;

@@ -4,6 +4,7 @@
 #include "forecourt/VehicleAIController.h"
 #include "forecourt/VehicleWheelsRotation.h"
 #include "platform/anim/Animator.h"
+#include "platform/engine/Template.h"
 #include "platform/paths/PathMover.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"

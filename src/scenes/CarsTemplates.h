@@ -5,6 +5,7 @@
 // the queueing ray looks for. The path mover's end-of-path event is bound to the car's
 // CarReadyForFuel and OnPathComplete.
 #include "core/Game.h"
+#include "platform/engine/Template.h"
 #include "scenes/GamePlaySettings.h"
 
 class CarsTemplates {

@@ -2,6 +2,7 @@
 
 #include "core/GameManager.h"
 #include "core/PersistentDataManager.h"
+#include "platform/engine/Engine.h"
 #include "scenes/AdObjects.h"
 
 std::string GameBoot::FirstScene() {

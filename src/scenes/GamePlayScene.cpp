@@ -21,7 +21,7 @@
 #include "platform/audio/AudioSource.h"
 #include "controls/MouseSensitivity.h"
 #include "controls/characterController.h"
-#include "scenes/TouchControls.h"
+#include "platform/engine/Engine.h"
 #include "platform/interaction/InteractionLabel.h"
 #include "platform/interaction/InteractionManager.h"
 #include "platform/paths/PathMover.h"
@@ -45,6 +45,7 @@
 #include "scenes/GamePlaySettings.h"
 #include "scenes/HudWidgets.h"
 #include "scenes/StationHud.h"
+#include "scenes/TouchControls.h"
 #include "scenes/Tutorial.h"
 #include "tutorial/ComputerScreenInteractable.h"
 

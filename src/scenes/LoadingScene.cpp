@@ -5,11 +5,13 @@
 #include "frontend/LoadingHandler.h"
 #include "frontend/MenuBackdrop.h"
 #include "frontend/MenuWidgets.h"
-#include "platform/ui/UiBuilders.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Random.h"
 #include "platform/ui/FillImage.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiBuilders.h"
 
 namespace {
 

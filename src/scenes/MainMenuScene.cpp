@@ -11,13 +11,14 @@
 #include "frontend/MenuBackdrop.h"
 #include "frontend/MenuNavigator.h"
 #include "frontend/MenuWidgets.h"
-#include "platform/ui/UiBuilders.h"
 #include "platform/audio/Audio.h"
+#include "platform/engine/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiBuilders.h"
 
 namespace {
 

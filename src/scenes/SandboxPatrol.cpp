@@ -1,3 +1,4 @@
+#include "platform/engine/Engine.h"
 #include "scenes/SandboxPatrol.h"
 
 void SandboxPatrol::Start() {

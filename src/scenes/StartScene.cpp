@@ -5,14 +5,15 @@
 #include "frontend/FrontendTexts.h"
 #include "frontend/MenuBackdrop.h"
 #include "frontend/MenuWidgets.h"
-#include "platform/ui/UiBuilders.h"
 #include "frontend/StartLoadingHandler.h"
+#include "platform/engine/SceneManager.h"
 #include "platform/render/IconGenerator.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/FillImage.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiBuilders.h"
 #include "scenes/GameBoot.h"
 
 namespace {

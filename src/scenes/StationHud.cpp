@@ -12,12 +12,14 @@
 #include "mart/InventoryManager.h"
 #include "misc/Deactivate.h"
 #include "misc/DeactivateWithTime.h"
-#include "scenes/HudWidgets.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Template.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "scenes/HudWidgets.h"
 
 // Settings -------------------------------------------------------------------------------------
 

@@ -1,5 +1,6 @@
 #include "scenes/TouchControls.h"
 
+#include "platform/engine/Input.h"
 #include "platform/input/PointerArea.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"

@@ -7,6 +7,7 @@
 #include "core/SettingsFile.h"
 
 #include "misc/Deactivate.h"
+#include "platform/engine/Log.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshData.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/Random.h"
 
 namespace rs {
 namespace {
@@ -38,7 +39,7 @@ void StaticResets::RunAll() {
     for (auto& reset : ResetList()) reset();
 }
 
-Engine::Engine(EngineOptions options) : options_(options), random_(options.seed) {
+Engine::Engine(EngineOptions options) : options_(options), random_(std::make_unique<Random>(options.seed)) {
     if (options_.manualClock) {
         auto manual = std::make_unique<ManualClock>();
         manual_ = manual.get();

@@ -19,7 +19,6 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
-#include "platform/engine/Random.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Scheduler.h"
@@ -29,6 +28,7 @@
 namespace rs {
 
 class Engine;
+class Random;
 
 // A platform subsystem that takes part in the frame. Each hook is optional.
 class EngineModule {
@@ -64,7 +64,7 @@ public:
     const EngineOptions& options() const { return options_; }
     Time& time() { return time_; }
     Input& input() { return input_; }
-    Random& random() { return random_; }
+    Random& random() { return *random_; }
     SceneManager& scenes() { return *scenes_; }
     Scheduler& scheduler() { return scheduler_; }
     Clock& clock() { return *clock_; }
@@ -176,7 +176,8 @@ private:
     double accumulator_ = 0.0;
     Time time_;
     Input input_;
-    Random random_;
+    // Behind a pointer so touching Random.h rebuilds only its users.
+    std::unique_ptr<Random> random_;
     Scheduler scheduler_;
     std::unique_ptr<SceneManager> scenes_;
     std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
