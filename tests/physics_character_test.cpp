@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
 #include "platform/engine/Log.h"
@@ -331,4 +332,41 @@ TEST(CharacterMotorLifetime, OutlivingItsWorldIsSafe) {
     LogCapture cap;
     motor.Move({1, 0, 0});
     EXPECT_EQ(cap.CountLevel(LogLevel::Warning), 1);
+}
+
+// A character standing still skips its sweeps while nothing around it changes; every change
+// to the ground under it must still be felt on the next move.
+TEST_F(Character, RestingCharacterFeelsTheGroundChangeUnderIt) {
+    struct Case {
+        const char* what;
+        std::function<void(PhysicsWorld&, BodyId)> change;
+        float footY;
+        bool grounded;
+    };
+    const Case cases[] = {
+        {"floor removed", [](PhysicsWorld& w, BodyId f) { w.RemoveBody(f); }, -1.0f, false},
+        {"floor lowered", [](PhysicsWorld& w, BodyId f) { w.SetPose(f, {0, -1.0f, 0}, glm::quat(1, 0, 0, 0)); },
+         -0.5f, true},
+        {"floor raised into the feet",
+         [](PhysicsWorld& w, BodyId f) { w.SetPose(f, {0, -0.4f, 0}, glm::quat(1, 0, 0, 0)); }, 0.1f, true},
+        {"floor made a trigger", [](PhysicsWorld& w, BodyId f) { w.SetTrigger(f, true); }, -1.0f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        world.RemoveBody(floor);
+        floor = AddBox(world, {60, 1, 60}, {0, -0.5f, 0});
+        Spawn({0, 0.5f, 0});
+        Settle();
+        ASSERT_TRUE(motor->IsGrounded());
+        ASSERT_NEAR(motor->Position().y, 0.0f, 0.05f);
+        c.change(world, floor);
+        Walk({0, 0, 0}, 0.3f);
+        if (c.grounded) {
+            EXPECT_NEAR(motor->Position().y, c.footY, 0.05f);
+        } else {
+            EXPECT_LT(motor->Position().y, c.footY);
+        }
+        EXPECT_EQ(motor->IsGrounded(), c.grounded);
+        EXPECT_FALSE(Penetrating());
+    }
 }

@@ -1,6 +1,7 @@
 #include "forecourt/VehicleAIController.h"
 
 #include "platform/paths/PathMover.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 
 namespace {
@@ -10,9 +11,9 @@ constexpr float kCruiseSpeed = 3.0f;
 }  // namespace
 
 void VehicleAIController::PushRay() {
-    PathMover* mover = GetComponent<PathMover>();
+    PathMover* mover = mover_.Get([&] { return GetComponent<PathMover>(); });
     if (!mover) return;
-    const auto hit = Physics::Raycast(transform().position(), transform().forward(), kLookAhead, 1u << kCarLayer);
-    const bool blocked = hit && hit->gameObject && hit->gameObject->CompareTag("Car");
+    const Collider* hit = Physics::RaycastCollider(transform().position(), transform().forward(), kLookAhead, 1u << kCarLayer);
+    const bool blocked = hit && hit->gameObject().CompareTag("Car");
     mover->SetSpeed(blocked ? 0.0f : kCruiseSpeed);
 }

@@ -4,7 +4,7 @@
 #include "platform/paths/PathMover.h"
 
 void VehicleWheelsRotation::FixedUpdate() {
-    const PathMover* mover = GetComponent<PathMover>();
+    const PathMover* mover = mover_.Get([&] { return GetComponent<PathMover>(); });
     speed = (mover ? mover->currentSpeed() : 0.0f) * 100.0f;
     rot_speed_x = speed;
     if (!local) return;

@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "core/Game.h"
+#include "platform/engine/LookupCache.h"
+#include "platform/paths/PathMover.h"
 
 class VehicleWheelsRotation : public Component {
 public:
@@ -14,4 +16,7 @@ public:
     bool local = true;
 
     void FixedUpdate() override;
+
+private:
+    rs::LookupCache<PathMover> mover_;
 };

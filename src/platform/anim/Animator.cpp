@@ -112,10 +112,17 @@ void Animator::LateUpdate() {
         if (std::abs(m.progress - goal) < 1e-5f) m.progress = goal;
         Apply(m);
     }
-    // Handlers may add components; walk a snapshot.
-    std::vector<Ref<Component>> handlers;
-    for (const auto& c : gameObject().components())
-        if (dynamic_cast<AnimatorIKHandler*>(c.get())) handlers.emplace_back(c.get());
+    // The handlers are found again only after the hierarchy changed; handlers may add
+    // components, so the call walks a snapshot.
+    const std::uint64_t version = engine().hierarchyVersion();
+    if (version != handlersVersion_) {
+        handlers_.clear();
+        for (const auto& c : gameObject().components())
+            if (dynamic_cast<AnimatorIKHandler*>(c.get())) handlers_.emplace_back(c.get());
+        handlersVersion_ = version;
+    }
+    if (handlers_.empty()) return;
+    const std::vector<Ref<Component>> handlers = handlers_;
     for (const Ref<Component>& ref : handlers) {
         Component* c = ref.get();
         if (!c || !c->isActiveAndEnabled()) continue;

@@ -71,6 +71,8 @@ private:
 
     std::map<std::string, bool> bools_;
     std::vector<AnimatorMotion> motions_;
+    std::vector<Ref<Component>> handlers_;  // the object's AnimatorIKHandlers
+    std::uint64_t handlersVersion_ = 0;
     std::array<IKGoal, 4> goals_{};
     glm::vec3 lookAtPosition_{0.0f};
     float lookAtWeight_ = 0.0f;

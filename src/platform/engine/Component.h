@@ -2,7 +2,9 @@
 // Base of every behaviour. Hooks run at the engine's moments, in the order of the frame
 // (see Engine.h). Creation runs Awake then OnEnable for active objects; Start runs once
 // before the first Update, after every Awake of the scene it was loaded with.
+#include <cstdint>
 #include <string>
+#include <type_traits>
 
 #include "platform/engine/Ref.h"
 #include "platform/engine/Routine.h"
@@ -70,6 +72,18 @@ public:
     void CancelInvokeNamed(const std::string& key);
     bool IsInvokingNamed(const std::string& key) const;
 
+    // The per-frame hooks a component type overrides; the engine calls only those. A type
+    // attached without its static type known is assumed to override all of them.
+    enum FrameHook : std::uint8_t { kFixedUpdateHook = 1, kUpdateHook = 2, kLateUpdateHook = 4, kAllFrameHooks = 7 };
+    template <class T>
+    static constexpr std::uint8_t FrameHooksOf() {
+        std::uint8_t hooks = 0;
+        if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) hooks |= kFixedUpdateHook;
+        if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) hooks |= kUpdateHook;
+        if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) hooks |= kLateUpdateHook;
+        return hooks;
+    }
+
 private:
     friend class GameObject;
     friend class Engine;
@@ -92,6 +106,7 @@ private:
     bool started_ = false;
     bool awaitingBatch_ = false;  // created inside a scene/template build; Awake runs when it ends
     bool destroyPending_ = false;
+    std::uint8_t frameHooks_ = kAllFrameHooks;
 };
 
 }  // namespace rs

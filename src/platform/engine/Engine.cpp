@@ -28,6 +28,12 @@ void Hook(F&& f, const char* where) {
 
 constexpr double kStepTolerance = 1e-9;
 
+struct DispatchGuard {
+    int& depth;
+    explicit DispatchGuard(int& d) : depth(d) { ++depth; }
+    ~DispatchGuard() { --depth; }
+};
+
 }  // namespace
 
 long RoutineClock::Frame() { return g_current ? g_current->time().frameCount : 0; }
@@ -55,10 +61,25 @@ Engine::Engine(EngineOptions options) : options_(options), random_(std::make_uni
     scenes_ = std::make_unique<SceneManager>(*this);
 }
 
+std::size_t Engine::NextServiceSlot() {
+    static std::size_t next = 0;
+    return next++;
+}
+
 Engine::~Engine() {
     DestroyAllScenes();
-    // Services go in reverse order: later ones may lean on earlier ones.
-    for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) services_.erase(*it);
+    // Services go in reverse order: later ones may lean on earlier ones. A service torn down
+    // reads as absent to those still going.
+    for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) {
+        auto found = services_.find(*it);
+        if (found == services_.end()) continue;
+        void* gone = found->second.get();
+        std::shared_ptr<void> owned = std::move(found->second);
+        services_.erase(found);
+        for (void*& p : fastServices_)
+            if (p == gone) p = nullptr;
+        owned.reset();
+    }
     modules_.clear();
     // Engines nest in tests: the one that was current before this one is current again.
     if (g_current == this) g_current = previous_;
@@ -130,20 +151,77 @@ int Engine::AdvanceSeconds(double seconds, double dt) {
     return frames;
 }
 
+// The per-frame lists are rebuilt (in hierarchy order, reusing their storage) only after
+// something changed which components run; a hook that changes it mid-phase is seen from the
+// next phase on, and each call re-checks its component, so one that was deactivated,
+// disabled or destroyed earlier in the phase is skipped.
+void Engine::RefreshLists() {
+    if (cachedVersion_ == hierarchyVersion_) return;
+    if (dispatching_ > 0) return;  // never under a running dispatch; the next phase rebuilds
+    activeCache_.clear();
+    fixedList_.clear();
+    updateList_.clear();
+    lateList_.clear();
+    unstarted_.clear();
+    VisitObjects(false, [&](GameObject& o) {
+        const auto& comps = o.components();
+        for (std::size_t i = 1; i < comps.size(); ++i) {  // 0 is the Transform
+            Component* c = comps[i].get();
+            if (!c->enabled_ || !c->awoken_ || c->destroyPending_) continue;
+            activeCache_.push_back(c);
+            if (!c->started_) unstarted_.push_back(c);
+            if (c->frameHooks_ & Component::kFixedUpdateHook) fixedList_.push_back(c);
+            if (c->frameHooks_ & Component::kUpdateHook) updateList_.push_back(c);
+            if (c->frameHooks_ & Component::kLateUpdateHook) lateList_.push_back(c);
+        }
+        return true;
+    });
+    cachedVersion_ = hierarchyVersion_;
+}
+
 void Engine::CollectActive(std::vector<Component*>& out) {
-    if (cachedVersion_ != hierarchyVersion_) {
-        activeCache_.clear();
-        VisitObjects(false, [&](GameObject& o) {
-            const auto& comps = o.components();
-            for (std::size_t i = 1; i < comps.size(); ++i) {  // 0 is the Transform
-                Component* c = comps[i].get();
-                if (c->enabled_ && c->awoken_ && !c->destroyPending_) activeCache_.push_back(c);
-            }
-            return true;
-        });
-        cachedVersion_ = hierarchyVersion_;
+    RefreshLists();
+    if (cachedVersion_ == hierarchyVersion_) {
+        out = activeCache_;
+        return;
     }
-    out = activeCache_;
+    // Asked from inside a running dispatch after a change: walk afresh, leave the lists alone.
+    out.clear();
+    VisitObjects(false, [&](GameObject& o) {
+        const auto& comps = o.components();
+        for (std::size_t i = 1; i < comps.size(); ++i) {
+            Component* c = comps[i].get();
+            if (c->enabled_ && c->awoken_ && !c->destroyPending_) out.push_back(c);
+        }
+        return true;
+    });
+}
+
+void Engine::RunStarts() {
+    if (unstarted_.empty()) return;
+    DispatchGuard guard(dispatching_);
+    bool waiting = false;
+    for (std::size_t i = 0; i < unstarted_.size(); ++i) {
+        Component* c = unstarted_[i];
+        if (c->started_) continue;
+        if (!c->isActiveAndEnabled()) {
+            waiting = true;
+            continue;
+        }
+        c->started_ = true;
+        Hook([c] { c->Start(); }, "Start");
+    }
+    if (!waiting) unstarted_.clear();
+}
+
+template <class F>
+void Engine::Dispatch(const std::vector<Component*>& list, F&& call, const char* where) {
+    DispatchGuard guard(dispatching_);
+    for (std::size_t i = 0, n = list.size(); i < n; ++i) {
+        Component* c = list[i];
+        if (c->started_ && c->enabled_ && !c->destroyPending_ && c->gameObject_->activeInHierarchy_)
+            Hook([&] { call(*c); }, where);
+    }
 }
 
 void Engine::RunFixedSteps() {
@@ -151,21 +229,18 @@ void Engine::RunFixedSteps() {
     accumulator_ += time_.deltaTime;
     if (accumulator_ + kStepTolerance < time_.fixedDeltaTime) return;
     const float frameDelta = time_.deltaTime;
-    std::vector<Component*> active;
-    CollectActive(active);
+    RefreshLists();
     // Components that have not started yet start before their first physics step.
-    for (Component* c : active)
-        if (!c->started_ && c->isActiveAndEnabled()) {
-            c->started_ = true;
-            Hook([c] { c->Start(); }, "Start");
-        }
+    RunStarts();
+    // Every step of the frame dispatches to the list as it stood before the Starts: nothing
+    // rebuilds it until the steps are done.
+    DispatchGuard guard(dispatching_);
     while (accumulator_ + kStepTolerance >= time_.fixedDeltaTime) {
         accumulator_ -= time_.fixedDeltaTime;
         time_.fixedTime += time_.fixedDeltaTime;
         time_.inFixedStep = true;
         time_.deltaTime = time_.fixedDeltaTime;
-        for (Component* c : active)
-            if (c->started_ && c->isActiveAndEnabled()) Hook([c] { c->FixedUpdate(); }, "FixedUpdate");
+        Dispatch(fixedList_, [](Component& c) { c.FixedUpdate(); }, "FixedUpdate");
         ForEachModule([&](EngineModule& mod) { mod.FixedStep(*this); });
         time_.inFixedStep = false;
         time_.deltaTime = frameDelta;
@@ -174,22 +249,14 @@ void Engine::RunFixedSteps() {
 }
 
 void Engine::RunUpdates() {
-    CollectActive(scratch_);
-    std::vector<Component*> active = scratch_;
-    for (Component* c : active)
-        if (!c->started_ && c->isActiveAndEnabled()) {
-            c->started_ = true;
-            Hook([c] { c->Start(); }, "Start");
-        }
-    for (Component* c : active)
-        if (c->started_ && c->isActiveAndEnabled()) Hook([c] { c->Update(); }, "Update");
+    RefreshLists();
+    RunStarts();
+    Dispatch(updateList_, [](Component& c) { c.Update(); }, "Update");
 }
 
 void Engine::RunLateUpdates() {
-    CollectActive(scratch_);
-    std::vector<Component*> active = scratch_;
-    for (Component* c : active)
-        if (c->started_ && c->isActiveAndEnabled()) Hook([c] { c->LateUpdate(); }, "LateUpdate");
+    RefreshLists();
+    Dispatch(lateList_, [](Component& c) { c.LateUpdate(); }, "LateUpdate");
 }
 
 void Engine::EndOfFrame() {
@@ -245,6 +312,7 @@ GameObject* Engine::CreateObject(const std::string& name, GameObject* parent) {
     GameObject* obj = owned.get();
     if (parent) {
         obj->parent_ = parent;
+        obj->activeInHierarchy_ = parent->activeInHierarchy_;
         obj->scene_ = parent->scene_;
         parent->transform_->children_.push_back(obj->transform_);
         parent->children_.push_back(std::move(owned));

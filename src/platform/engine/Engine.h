@@ -78,12 +78,16 @@ public:
         if constexpr (std::is_base_of_v<EngineModule, T>) modules_.push_back(&ref);
         services_[std::type_index(typeid(T))] = std::shared_ptr<void>(service.release(), [](void* p) { delete static_cast<T*>(p); });
         serviceOrder_.push_back(std::type_index(typeid(T)));
+        const std::size_t slot = ServiceSlot<T>();
+        if (slot >= fastServices_.size()) fastServices_.resize(slot + 1, nullptr);
+        fastServices_[slot] = &ref;
         return ref;
     }
+    // Queries call this per ray, so it is an index, not a map lookup.
     template <class T>
     T* Get() const {
-        auto it = services_.find(std::type_index(typeid(T)));
-        return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+        const std::size_t slot = ServiceSlot<T>();
+        return slot < fastServices_.size() ? static_cast<T*>(fastServices_[slot]) : nullptr;
     }
 
     // One frame on the current clock.
@@ -153,13 +157,25 @@ public:
     // Anything that may change which components run (activation, creation, destruction,
     // parenting, enabling) calls this; the per-frame list is rebuilt only after a change.
     void TouchHierarchy() { ++hierarchyVersion_; }
+    std::uint64_t hierarchyVersion() const { return hierarchyVersion_; }
 
 private:
+    static std::size_t NextServiceSlot();
+    template <class T>
+    static std::size_t ServiceSlot() {
+        static const std::size_t slot = NextServiceSlot();
+        return slot;
+    }
+
     void ForEachModule(const std::function<void(EngineModule&)>& fn);
     void RunFixedSteps();
     void RunUpdates();
     void RunLateUpdates();
+    void RunStarts();
+    template <class F>
+    void Dispatch(const std::vector<Component*>& list, F&& call, const char* where);
     void EndOfFrame();
+    void RefreshLists();
     void CollectActive(std::vector<Component*>& out);
     void Wake(Component& c);
     void DestroyTree(GameObject& object);
@@ -182,6 +198,7 @@ private:
     std::unique_ptr<SceneManager> scenes_;
     std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
     std::vector<std::type_index> serviceOrder_;
+    std::vector<void*> fastServices_;  // by ServiceSlot<T>()
     std::vector<EngineModule*> modules_;
 
     int buildDepth_ = 0;
@@ -193,8 +210,12 @@ private:
         double due;
     };
     std::vector<TimedDestroy> timedDestroys_;
-    std::vector<Component*> scratch_;
-    std::vector<Component*> activeCache_;
+    std::vector<Component*> activeCache_;  // enabled, awake components of active objects
+    std::vector<Component*> fixedList_;    // ... of those, the ones overriding FixedUpdate
+    std::vector<Component*> updateList_;   // ... Update
+    std::vector<Component*> lateList_;     // ... LateUpdate
+    std::vector<Component*> unstarted_;    // ... whose Start has not run yet
+    int dispatching_ = 0;
     std::uint64_t hierarchyVersion_ = 1;
     std::uint64_t cachedVersion_ = 0;
     bool quitPending_ = false;

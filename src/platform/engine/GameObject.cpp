@@ -34,10 +34,11 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     Engine::Current().OnComponentAttached(c);
 }
 
-bool GameObject::activeInHierarchy() const {
-    for (const GameObject* o = this; o; o = o->parent_)
-        if (!o->activeSelf_) return false;
-    return true;
+void GameObject::RefreshActiveInHierarchy() {
+    const bool now = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
+    if (now == activeInHierarchy_) return;
+    activeInHierarchy_ = now;
+    for (auto& child : children_) child->RefreshActiveInHierarchy();
 }
 
 void GameObject::SetActive(bool active) {
@@ -45,6 +46,8 @@ void GameObject::SetActive(bool active) {
     Engine::Current().TouchHierarchy();
     const bool parentActive = !parent_ || parent_->activeInHierarchy();
     activeSelf_ = active;
+    // The whole subtree reads its new state before any OnEnable / OnDisable runs.
+    RefreshActiveInHierarchy();
     if (parentActive) Engine::Current().OnActivationChanged(*this, active);
 }
 
@@ -116,6 +119,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     } else {
         scene_->roots_.push_back(std::move(self));
     }
+    RefreshActiveInHierarchy();
     if (worldPositionStays) {
         transform_->SetPosition(pos);
         transform_->SetRotation(rot);

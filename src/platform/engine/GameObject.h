@@ -35,6 +35,7 @@ public:
     T* AddComponent() {
         auto owned = std::make_unique<T>();
         T* raw = owned.get();
+        owned->frameHooks_ = Component::FrameHooksOf<T>();
         Attach(std::move(owned));
         return raw;
     }
@@ -76,7 +77,7 @@ public:
 
     void SetActive(bool active);
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     bool CompareTag(const std::string& t) const { return tag == t; }
     bool destroyPending() const { return destroyPending_; }
 
@@ -98,6 +99,8 @@ private:
     }
     std::unique_ptr<GameObject> Detach();  // takes this object out of its parent or scene
     void SetSceneRecursive(Scene* scene);
+    // Recomputes the cached hierarchy activity of this object and its descendants.
+    void RefreshActiveInHierarchy();
 
     std::vector<std::unique_ptr<Component>> components_;
     Transform* transform_ = nullptr;
@@ -105,6 +108,7 @@ private:
     GameObject* parent_ = nullptr;
     Scene* scene_ = nullptr;
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;  // activeSelf_ of this object and every ancestor
     bool destroyPending_ = false;
 };
 

@@ -34,37 +34,57 @@ int Transform::GetSiblingIndex() const {
     return 0;
 }
 
-glm::mat4 Transform::localToWorldMatrix() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
-                      glm::scale(glm::mat4(1.0f), localScale);
-    if (Transform* p = parent()) return p->localToWorldMatrix() * local;
-    return local;
+namespace {
+// Hands out world stamps; transforms live on the main thread.
+std::uint64_t g_worldClock = 0;
+}  // namespace
+
+const Transform::WorldCache& Transform::World() const {
+    const Transform* p = parent();
+    const WorldCache* up = p ? &p->World() : nullptr;
+    const std::uint64_t parentStamp = up ? up->stamp : 0;
+    WorldCache& w = world_;
+    if (w.stamp != 0 && w.parentStamp == parentStamp && w.localPosition == localPosition &&
+        w.localRotation == localRotation && w.localScale == localScale)
+        return w;
+    const glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
+                            glm::scale(glm::mat4(1.0f), localScale);
+    if (up) {
+        w.matrix = up->matrix * local;
+        w.position = glm::vec3(up->matrix * glm::vec4(localPosition, 1.0f));
+        w.rotation = glm::normalize(up->rotation * localRotation);
+        w.scale = up->scale * localScale;
+    } else {
+        w.matrix = local;
+        w.position = localPosition;
+        w.rotation = localRotation;
+        w.scale = localScale;
+    }
+    w.localPosition = localPosition;
+    w.localRotation = localRotation;
+    w.localScale = localScale;
+    w.parentStamp = parentStamp;
+    w.stamp = ++g_worldClock;
+    return w;
 }
 
-glm::vec3 Transform::position() const {
-    if (Transform* p = parent()) return glm::vec3(p->localToWorldMatrix() * glm::vec4(localPosition, 1.0f));
-    return localPosition;
-}
+glm::mat4 Transform::localToWorldMatrix() const { return World().matrix; }
+
+glm::vec3 Transform::position() const { return World().position; }
 
 void Transform::SetPosition(const glm::vec3& world) {
     if (Transform* p = parent()) localPosition = glm::vec3(p->worldToLocalMatrix() * glm::vec4(world, 1.0f));
     else localPosition = world;
 }
 
-glm::quat Transform::rotation() const {
-    if (Transform* p = parent()) return glm::normalize(p->rotation() * localRotation);
-    return localRotation;
-}
+glm::quat Transform::rotation() const { return World().rotation; }
 
 void Transform::SetRotation(const glm::quat& world) {
     if (Transform* p = parent()) localRotation = glm::normalize(glm::inverse(p->rotation()) * world);
     else localRotation = glm::normalize(world);
 }
 
-glm::vec3 Transform::lossyScale() const {
-    if (Transform* p = parent()) return p->lossyScale() * localScale;
-    return localScale;
-}
+glm::vec3 Transform::lossyScale() const { return World().scale; }
 
 glm::quat Transform::Euler(const glm::vec3& d) {
     const glm::vec3 r = glm::radians(d);

@@ -1,6 +1,7 @@
 #pragma once
 // Position, rotation and scale in a hierarchy. Right-handed, Y up: forward is -Z, right is
 // +X, up is +Y (the OpenGL convention, so a camera's view matrix is its world inverse).
+#include <cstdint>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -54,10 +55,31 @@ public:
     void Rotate(const glm::vec3& axis, float degrees, bool worldSpace = false);
     void LookAt(const glm::vec3& worldTarget, const glm::vec3& worldUp = glm::vec3(0, 1, 0));
 
+    // Changes whenever this transform's world pose or scale may have changed (its own local
+    // values, or any ancestor's, or its parent); equal stamps mean an unchanged world pose.
+    std::uint64_t worldStamp() const { return World().stamp; }
+
 private:
     friend class GameObject;
     friend class Engine;
+
+    // The world pose, recomputed only when the local values or the parent's pose changed.
+    // The local fields are public, so a read compares them with the ones it was built from.
+    struct WorldCache {
+        glm::mat4 matrix{1.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 position{0.0f};
+        glm::vec3 scale{1.0f};
+        glm::vec3 localPosition{0.0f};
+        glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 localScale{1.0f};
+        std::uint64_t parentStamp = 0;
+        std::uint64_t stamp = 0;  // 0: never built
+    };
+    const WorldCache& World() const;
+
     std::vector<Transform*> children_;  // mirrors the owning GameObject's children, in order
+    mutable WorldCache world_;
 };
 
 }  // namespace rs

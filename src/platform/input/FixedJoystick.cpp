@@ -21,7 +21,7 @@ glm::vec2 FixedJoystick::ScreenSize() const {
 }
 
 const RectTransform* FixedJoystick::LaidOutBase() const {
-    const RectTransform* base = GetComponent<RectTransform>();
+    const RectTransform* base = base_.Get([&] { return GetComponent<RectTransform>(); });
     return base && base->laidOut() && !base->screenRect().Empty() ? base : nullptr;
 }
 
@@ -40,7 +40,7 @@ void FixedJoystick::SetHandle(glm::vec2 pixels) {
     handle_ = pixels;
     RectTransform* knob = handle.get();
     if (!knob) return;
-    const Canvas* canvas = knob->gameObject().GetComponentInParent<Canvas>();
+    const Canvas* canvas = canvas_.Get([&] { return knob->gameObject().GetComponentInParent<Canvas>(); });
     const float unit = canvas ? canvas->ScaleFactor(ScreenSize()) : 1.0f;
     knob->anchoredPosition = pixels / (unit > 0.0f ? unit : 1.0f);
 }

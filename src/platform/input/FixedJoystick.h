@@ -14,10 +14,12 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Input.h"
+#include "platform/engine/LookupCache.h"
 #include "platform/engine/Ref.h"
 
 namespace rs {
 
+class Canvas;
 class RectTransform;
 
 enum class AxisOptions { Both, Horizontal, Vertical };
@@ -69,6 +71,8 @@ private:
 
     glm::vec2 input_{0.0f};
     glm::vec2 handle_{0.0f};
+    mutable LookupCache<RectTransform> base_;
+    LookupCache<Canvas> canvas_;
     int pointer_ = kNoPointer;
 };
 

@@ -177,6 +177,7 @@ void CharacterMotor::SetSettings(const CharacterMotorSettings& settings) {
     CharacterMotorSettings old = settings_;
     settings_ = Sanitised(settings);
     centre_ = position + settings_.center;
+    resting_ = false;
     if (!WorldAlive() || !body_.IsValid()) return;
     if (old.radius != settings_.radius || old.height != settings_.height)
         world_->SetShape(body_, ShapeDesc::Capsule(settings_.radius, settings_.height), glm::vec3(1.0f));
@@ -205,6 +206,7 @@ void CharacterMotor::SetPosition(const glm::vec3& position) {
         return;
     }
     centre_ = position + settings_.center;
+    resting_ = false;
     flags_ = CollisionNone;
     wasGrounded_ = false;
     groundNormal_ = kUp;
@@ -269,9 +271,19 @@ unsigned CharacterMotor::Move(const glm::vec3& displacement) {
         Log::Warning("CharacterMotor: Move after its physics world was destroyed ignored");
         return flags_;
     }
+    bool lateral = glm::length(glm::vec2(displacement.x, displacement.z)) > kMinMove;
+    const bool restingMove = !lateral && displacement.y <= 0.0f && -displacement.y <= settings_.stepOffset;
+    glm::vec3 lo, hi;
+    if (restingMove && resting_) {
+        RestBox(lo, hi);
+        if (world_->CountUnchangedInBox(lo, hi, Filter(), restClock_) == restCount_) {
+            lastDisplacement_ = glm::vec3(0.0f);
+            return flags_;
+        }
+    }
+    resting_ = false;
     glm::vec3 start = centre_;
     Depenetrate();
-    bool lateral = glm::length(glm::vec2(displacement.x, displacement.z)) > kMinMove;
     bool stepUp = wasGrounded_ && lateral && settings_.stepOffset > settings_.skinWidth;
     Attempt a = Try(displacement, stepUp);
     // Stepping up onto a slope too steep to stand on would let the character climb it.
@@ -283,7 +295,21 @@ unsigned CharacterMotor::Move(const glm::vec3& displacement) {
     wasGrounded_ = IsGrounded();
     lastDisplacement_ = centre_ - start;
     SyncBody();
+    if (restingMove && IsGrounded() && glm::all(glm::lessThanEqual(glm::abs(lastDisplacement_), glm::vec3(kMinMove)))) {
+        RestBox(lo, hi);
+        restClock_ = world_->ChangeClock();
+        restCount_ = world_->CountUnchangedInBox(lo, hi, Filter(), restClock_);
+        resting_ = restCount_ >= 0;
+    }
     return flags_;
+}
+
+void CharacterMotor::RestBox(glm::vec3& lo, glm::vec3& hi) const {
+    const glm::vec3 reach(settings_.radius + settings_.stepOffset + 2.0f * settings_.skinWidth + 0.05f);
+    const glm::vec3 half(reach.x, 0.5f * settings_.height + settings_.stepOffset + 2.0f * settings_.skinWidth + 0.05f,
+                         reach.z);
+    lo = centre_ - half;
+    hi = centre_ + half;
 }
 
 }  // namespace rs

@@ -79,6 +79,8 @@ private:
     CharacterMotorSettings Sanitised(const CharacterMotorSettings& in) const;
     QueryFilter Filter() const;
     void SyncBody();
+    // The box a resting Move could touch: the capsule grown by the step offset and skin.
+    void RestBox(glm::vec3& lo, glm::vec3& hi) const;
     bool WorldAlive() const { return !worldLife_.expired(); }
 
     PhysicsWorld* world_;
@@ -90,6 +92,12 @@ private:
     bool wasGrounded_ = false;
     glm::vec3 groundNormal_{0.0f, 1.0f, 0.0f};
     glm::vec3 lastDisplacement_{0.0f};
+    // Standing still on unchanged ground gives the same answer every frame: after a resting
+    // Move the world's clock and the count of bodies around are kept, and a resting Move that
+    // finds them unchanged skips the sweeps.
+    bool resting_ = false;
+    std::uint64_t restClock_ = 0;
+    int restCount_ = 0;
 };
 
 }  // namespace rs

@@ -51,6 +51,7 @@ void Collider::CreateBody(PhysicsSystem& system) {
     appliedTrigger_ = d.trigger;
     appliedLayer_ = d.layer;
     appliedTag_ = d.tag;
+    appliedStamp_ = t.worldStamp();
 }
 
 namespace {
@@ -74,7 +75,9 @@ void Collider::SyncBody(PhysicsSystem& system) {
         return;
     }
     Transform& t = transform();
-    glm::vec3 scale = t.lossyScale();
+    const std::uint64_t stamp = t.worldStamp();
+    const bool moved = stamp != appliedStamp_;
+    glm::vec3 scale = moved ? t.lossyScale() : appliedScale_;
     ShapeDesc shape = Shape();
     if (!(shape == appliedShape_) || !Near(scale, appliedScale_)) {
         world.SetShape(body_, shape, scale);
@@ -102,6 +105,8 @@ void Collider::SyncBody(PhysicsSystem& system) {
         world.SetTag(body_, gameObject().tag);
         appliedTag_ = gameObject().tag;
     }
+    appliedStamp_ = stamp;
+    if (!moved) return;
     glm::vec3 position = t.position();
     glm::quat rotation = t.rotation();
     if (!Near(position, appliedPosition_) || !Near(rotation, appliedRotation_)) {

@@ -61,6 +61,7 @@ private:
     bool appliedTrigger_ = false;
     int appliedLayer_ = 0;
     std::string appliedTag_;
+    std::uint64_t appliedStamp_ = 0;  // the transform's world stamp the pose was taken from
 };
 
 }  // namespace rs

@@ -27,7 +27,7 @@ std::optional<RaycastHit> ToHit(PhysicsSystem& system, const RayHit& h) {
     hit.collider = Ref<Collider>(c);
     hit.gameObject = Ref<GameObject>(&c->gameObject());
     hit.transform = Ref<Transform>(&c->transform());
-    hit.rigidbody = Ref<Rigidbody>(c->attachedRigidbody());
+    hit.rigidbody = Ref<Rigidbody>(system.RigidbodyOf(*c));
     hit.point = h.point;
     hit.normal = h.normal;
     hit.distance = h.distance;
@@ -48,6 +48,28 @@ std::optional<RaycastHit> Physics::Raycast(const glm::vec3& origin, const glm::v
     for (const RayHit& h : system->world().RaycastAll(origin, direction, maxDistance, layerMask, triggers))
         if (auto mapped = ToHit(*system, h)) return mapped;
     return std::nullopt;
+}
+
+Collider* Physics::RaycastCollider(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                                   std::uint32_t layerMask, TriggerQuery triggers, float* distance) {
+    PhysicsSystem* system = System();
+    if (!system) return nullptr;
+    QueryFilter filter;
+    filter.layerMask = layerMask;
+    filter.triggers = triggers;
+    RayHit hit;
+    Collider* c = nullptr;
+    if (system->world().Raycast(origin, direction, maxDistance, filter, hit)) c = system->ColliderOf(hit.body);
+    if (!c && hit.body) {
+        // The nearest body is a bare one; the nearest collider behind it is the answer.
+        for (const RayHit& h : system->world().RaycastAll(origin, direction, maxDistance, layerMask, triggers))
+            if ((c = system->ColliderOf(h.body))) {
+                hit = h;
+                break;
+            }
+    }
+    if (c && distance) *distance = hit.distance;
+    return c;
 }
 
 bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance,

@@ -43,6 +43,11 @@ public:
     static bool Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit,
                         float maxDistance = kInfinity, std::uint32_t layerMask = DefaultRaycastLayers,
                         TriggerQuery triggers = TriggerQuery::Ignore);
+    // The nearest collider along the ray, or nullptr: for use within the current call, with no
+    // hit record built (the per-frame probes of many movers). `distance` receives its distance.
+    static Collider* RaycastCollider(const glm::vec3& origin, const glm::vec3& direction,
+                                     float maxDistance = kInfinity, std::uint32_t layerMask = DefaultRaycastLayers,
+                                     TriggerQuery triggers = TriggerQuery::Ignore, float* distance = nullptr);
     // Nearest first, one hit per collider.
     static std::vector<RaycastHit> RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
                                               float maxDistance = kInfinity,

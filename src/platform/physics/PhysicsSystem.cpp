@@ -37,6 +37,12 @@ void PhysicsSystem::Unregister(Collider& collider) {
     collider.DestroyBody(*this);
     byKey_.erase(collider.key_);
     collider.key_ = 0;
+    if (syncing_) {
+        // Mid-sync the list keeps its places; emptied slots are dropped when the sync ends.
+        for (auto& r : colliders_)
+            if (r.get() == &collider) r.reset();
+        return;
+    }
     std::erase_if(colliders_, [&](const Ref<Collider>& r) { return r.get() == &collider || !r; });
 }
 
@@ -49,6 +55,11 @@ void PhysicsSystem::Resolve(Collider& collider) {
     collider.rigidbodyEpoch_ = rigidbodyEpoch_;
 }
 
+Rigidbody* PhysicsSystem::RigidbodyOf(Collider& collider) {
+    Resolve(collider);
+    return collider.rigidbody_.get();
+}
+
 void PhysicsSystem::Sync(Collider& collider) {
     if (collider.key_ == 0) return;
     Resolve(collider);
@@ -57,10 +68,14 @@ void PhysicsSystem::Sync(Collider& collider) {
 
 void PhysicsSystem::SyncTransforms() {
     lastSyncFrame_ = engine_.time().frameCount;
-    // Sync may run component code (a rigidbody asking for its collider), so walk a copy.
-    std::vector<Ref<Collider>> colliders = colliders_;
-    for (auto& ref : colliders)
-        if (Collider* c = ref.get()) Sync(*c);
+    if (syncing_) return;
+    // Sync may run component code (a rigidbody asking for its collider) that registers or
+    // unregisters colliders: walk by index, and let removals leave empty slots until the end.
+    syncing_ = true;
+    for (std::size_t i = 0; i < colliders_.size(); ++i)
+        if (Collider* c = colliders_[i].get()) Sync(*c);
+    syncing_ = false;
+    std::erase_if(colliders_, [](const Ref<Collider>& r) { return !r; });
 }
 
 void PhysicsSystem::SyncForQuery() {
@@ -83,6 +98,7 @@ void PhysicsSystem::WriteBack() {
         // What the transform reads back, so the next sync sees no teleport.
         c->appliedPosition_ = t.position();
         c->appliedRotation_ = t.rotation();
+        c->appliedStamp_ = t.worldStamp();
     }
 }
 

@@ -42,6 +42,8 @@ public:
     void Unregister(Collider& collider);
     void Register(Rigidbody& rigidbody);
     void Unregister(Rigidbody& rigidbody);
+    // The collider's attached Rigidbody, resolved again only when rigidbodies came or went.
+    Rigidbody* RigidbodyOf(Collider& collider);
     // Brings one collider's body up to date now (its rigidbody, kind, shape and pose).
     void Sync(Collider& collider);
 
@@ -57,6 +59,7 @@ private:
     std::uint64_t nextKey_ = 1;
     std::uint64_t rigidbodyEpoch_ = 0;
     long lastSyncFrame_ = -1;
+    bool syncing_ = false;
 };
 
 }  // namespace rs

@@ -110,6 +110,7 @@ struct PhysicsWorld::Impl {
         Shape shape;
         std::unique_ptr<btRigidBody> rb;
         bool moved = false;  // a static body whose pose was set after it was added
+        std::uint64_t changed = 0;  // the world's change clock when pose, shape or filter last changed
 
         bool Moves() const { return kind != BodyKind::Static || moved; }
     };
@@ -140,8 +141,12 @@ struct PhysicsWorld::Impl {
     std::uint64_t nextSerial = 1;
     std::size_t count = 0;
     std::vector<Pair> overlaps;  // sorted
+    std::vector<Pair> overlapsNow;  // the step's scratch list, kept for its storage
     std::vector<TriggerEvent> pending;
+    std::uint64_t changeClock = 0;
     static const std::string kEmpty;
+
+    void Changed(Body& b) { b.changed = ++changeClock; }
 
     Impl() {
         world.setGravity(btVector3(0, -9.81f, 0));
@@ -276,6 +281,7 @@ struct PhysicsWorld::Impl {
     // Kind, trigger flag, mass and gravity are applied while the body is out of the world,
     // because its broadphase group depends on them.
     void Insert(Body& b) {
+        Changed(b);
         btRigidBody* rb = b.rb.get();
         int flags = rb->getCollisionFlags() &
                     ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
@@ -360,15 +366,20 @@ struct PhysicsWorld::Impl {
     }
 
     // Every body touching `obj`, through one contact test.
+    // `stillToo` false also skips, before any narrow phase, the bodies that do not move when
+    // `obj` does not either.
     template <class Fn>
-    void ForEachTouching(btCollisionObject* obj, const QueryFilter& filter, Fn&& fn) {
+    void ForEachTouching(btCollisionObject* obj, const QueryFilter& filter, Fn&& fn, bool stillToo = true) {
         struct Callback : btCollisionWorld::ContactResultCallback {
             const btCollisionObject* self;
             const QueryFilter* filter;
             std::remove_reference_t<Fn>* fn;
+            bool selfMoves = true;
             bool needsCollision(btBroadphaseProxy* proxy) const override {
                 auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-                return o != self && Accept(Of(o), *filter);
+                if (o == self) return false;
+                const Body* b = Of(o);
+                return Accept(b, *filter) && (selfMoves || b->Moves());
             }
             btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
                                      const btCollisionObjectWrapper* w1, int, int) override {
@@ -383,11 +394,16 @@ struct PhysicsWorld::Impl {
         cb.self = obj;
         cb.filter = &filter;
         cb.fn = &fn;
+        if (!stillToo) {
+            const Body* self = Of(obj);
+            cb.selfMoves = !self || self->Moves();
+        }
         world.contactTest(obj, cb);
     }
 
     void ComputeTriggerEvents() {
-        std::vector<Pair> now;
+        std::vector<Pair>& now = overlapsNow;
+        now.clear();
         QueryFilter any;
         any.triggers = TriggerQuery::Collide;
         for (auto& slot : slots) {
@@ -405,18 +421,19 @@ struct PhysicsWorld::Impl {
                 p.serialA = std::min(t->serial, other->serial);
                 p.serialB = std::max(t->serial, other->serial);
                 now.push_back(p);
-            });
+            }, false);
         }
         std::sort(now.begin(), now.end());
         now.erase(std::unique(now.begin(), now.end()), now.end());
 
+        if (now == overlaps) return;
         std::vector<Pair> entered, exited;
         std::set_difference(now.begin(), now.end(), overlaps.begin(), overlaps.end(), std::back_inserter(entered));
         std::set_difference(overlaps.begin(), overlaps.end(), now.begin(), now.end(), std::back_inserter(exited));
         auto event = [&](const Pair& p, TriggerEvent::Type type) { pending.push_back({type, p.trigger, p.other}); };
         for (const Pair& p : entered) event(p, TriggerEvent::Type::Enter);
         for (const Pair& p : exited) event(p, TriggerEvent::Type::Exit);
-        overlaps = std::move(now);
+        overlaps.swap(now);
     }
 
     bool RayInput(const glm::vec3& origin, const glm::vec3& direction, float& length, btVector3& from,
@@ -448,15 +465,16 @@ struct PhysicsWorld::Impl {
             btScalar fraction;
             btVector3 normal;
         };
-        mutable std::vector<Hit> hits;
+        mutable std::vector<Hit> hits;  // every hit when `all`
         mutable btScalar best = 1;
+        mutable Hit nearest{nullptr, 1, btVector3(0, 0, 0)};  // otherwise only the nearest
 
         void Record(const btCollisionObject* obj, btScalar fraction, const btVector3& normal) const {
             if (all) {
                 hits.push_back({obj, fraction, normal});
             } else if (fraction < best) {
                 best = fraction;
-                hits.assign(1, {obj, fraction, normal});
+                nearest = {obj, fraction, normal};
             }
         }
 
@@ -568,8 +586,34 @@ struct PhysicsWorld::Impl {
         return true;
     }
 
+    // The nearest hit, without allocating.
+    bool Nearest(const glm::vec3& origin, const glm::vec3& direction, float length, const QueryFilter& filter,
+                 RayHit& out) const {
+        btVector3 from, to;
+        if (!RayInput(origin, direction, length, from, to)) return false;
+        RayCallback cb;
+        cb.from = from;
+        cb.to = to;
+        cb.filter = &filter;
+        cb.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
+        world.rayTest(from, to, cb);
+        const Body* b = Of(cb.nearest.obj);
+        if (!b) return false;
+        out.body = b->id;
+        out.user = b->user;
+        out.point = ToGlm(from.lerp(to, cb.nearest.fraction));
+        out.normal = ToGlm(cb.nearest.normal);
+        out.distance = cb.nearest.fraction * length;
+        return true;
+    }
+
     std::vector<RayHit> Ray(const glm::vec3& origin, const glm::vec3& direction, float length,
                                 const QueryFilter& filter, bool all) const {
+        if (!all) {
+            RayHit hit;
+            if (!Nearest(origin, direction, length, filter, hit)) return {};
+            return {hit};
+        }
         btVector3 from, to;
         if (!RayInput(origin, direction, length, from, to)) return {};
         RayCallback cb;
@@ -701,6 +745,7 @@ void PhysicsWorld::SetPose(BodyId id, const glm::vec3& position, const glm::quat
     if (b->kind != BodyKind::Kinematic) rb->setInterpolationWorldTransform(t);
     if (b->kind == BodyKind::Dynamic) rb->activate(true);
     impl_->world.updateSingleAabb(rb);
+    impl_->Changed(*b);
     if (b->kind != BodyKind::Kinematic) impl_->WakeAround(*rb);
 }
 
@@ -777,6 +822,7 @@ void PhysicsWorld::SetLayer(BodyId id, int layer) {
         Log::Warning("PhysicsWorld: layer {} is outside 0-31; the body stays on layer {}", layer, b->layer);
         return;
     }
+    if (b->layer != layer) impl_->Changed(*b);
     b->layer = layer;
 }
 
@@ -909,9 +955,14 @@ std::optional<RayHit> PhysicsWorld::Raycast(const glm::vec3& origin, const glm::
 
 std::optional<RayHit> PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float length,
                                                 const QueryFilter& filter) const {
-    auto hits = impl_->Ray(origin, direction, length, filter, false);
-    if (hits.empty()) return std::nullopt;
-    return hits.front();
+    RayHit hit;
+    if (!impl_->Nearest(origin, direction, length, filter, hit)) return std::nullopt;
+    return hit;
+}
+
+bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float length,
+                           const QueryFilter& filter, RayHit& hit) const {
+    return impl_->Nearest(origin, direction, length, filter, hit);
 }
 
 std::vector<RayHit> PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float length,
@@ -947,6 +998,31 @@ std::vector<BodyId> PhysicsWorld::OverlapSphere(const glm::vec3& centre, float r
     for (const Impl::Body* b : found) out.push_back(b->id);
     return out;
 }
+
+int PhysicsWorld::CountUnchangedInBox(const glm::vec3& lo, const glm::vec3& hi, const QueryFilter& filter,
+                                      std::uint64_t since) const {
+    struct Counter : btBroadphaseAabbCallback {
+        const QueryFilter* filter;
+        std::uint64_t since;
+        int count = 0;
+        bool process(const btBroadphaseProxy* proxy) override {
+            const Impl::Body* b = Impl::Of(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+            if (!Impl::Accept(b, *filter)) return true;
+            if (b->changed > since) {
+                count = -1;
+                return false;
+            }
+            ++count;
+            return true;
+        }
+    } counter;
+    counter.filter = &filter;
+    counter.since = since;
+    impl_->broadphase.aabbTest(ToBt(lo), ToBt(hi), counter);
+    return counter.count;
+}
+
+std::uint64_t PhysicsWorld::ChangeClock() const { return impl_->changeClock; }
 
 std::optional<SweepHit> PhysicsWorld::SweepCapsule(float radius, float height, const glm::vec3& from,
                                                    const glm::vec3& to, const QueryFilter& filter) const {

@@ -184,6 +184,9 @@ public:
                                       TriggerQuery triggers = TriggerQuery::Ignore) const;
     std::optional<RayHit> Raycast(const glm::vec3& origin, const glm::vec3& direction, float length,
                                       const QueryFilter& filter) const;
+    // The same, filling `hit`; allocates nothing.
+    bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float length, const QueryFilter& filter,
+                 RayHit& hit) const;
     // Every body along the ray, nearest first, one hit per body.
     std::vector<RayHit> RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float length,
                                        std::uint32_t layerMask = kDefaultRaycastLayers,
@@ -197,6 +200,15 @@ public:
                                          const QueryFilter& filter) const;
     std::vector<PenetrationContact> CapsulePenetrations(float radius, float height, const glm::vec3& centre,
                                                         const QueryFilter& filter) const;
+
+    // For movers that skip work while nothing around them changes: the clock advances whenever
+    // a body is added, posed, reshaped or refiltered (not when the simulation moves a
+    // dynamic body), and CountUnchangedInBox gives the number
+    // of bodies passing `filter` whose bounds overlap the box, or -1 when one of them changed
+    // after `since`. A body that left the box shows as a smaller count.
+    std::uint64_t ChangeClock() const;
+    int CountUnchangedInBox(const glm::vec3& lo, const glm::vec3& hi, const QueryFilter& filter,
+                            std::uint64_t since) const;
 
     // Reads as expired once the world is destroyed; lets owners of bodies outlive it safely.
     std::weak_ptr<const int> LifeToken() const { return life_; }
