@@ -20,7 +20,8 @@ struct Environment {
     glm::vec3 skyGround{0.72f, 0.78f, 0.80f};
 
     bool fog = true;
-    glm::vec3 fogColor{0.80f, 0.88f, 0.96f};
+    // The sky's horizon colour, so distant things fade into the sky behind them.
+    glm::vec3 fogColor{0.80f, 0.90f, 0.98f};
     float fogStart = 30.0f;
     float fogEnd = 160.0f;
     float fogMaxAmount = 0.85f;

@@ -77,6 +77,12 @@ uniform vec3 uAmbientGround;
 uniform vec3 uFogColor;
 uniform vec3 uFog;  // start, end, max amount
 #endif
+#ifdef REFLECT
+uniform float uReflectivity;
+uniform vec3 uSkyZenith;
+uniform vec3 uSkyHorizon;
+uniform vec3 uSkyGround;
+#endif
 #ifdef SHADOW
 in vec3 vShadow;
 uniform highp sampler2DShadow uShadowMap;
@@ -129,6 +135,13 @@ void main() {
 #endif
     vec3 lit = base.rgb * (ambient + uSunColor * diffuse * (0.5 + 0.5 * vOcclusion)) + uSunColor * spec;
     vec3 col = toDisplay(lit) + uEmission;
+#ifdef REFLECT
+    // The sky's own gradient seen in the surface, strongest at grazing angles.
+    vec3 r = reflect(-v, n);
+    vec3 sky = r.y >= 0.0 ? mix(uSkyHorizon, uSkyZenith, pow(r.y, 0.55)) : mix(uSkyHorizon, uSkyGround, pow(-r.y, 0.35));
+    float fresnel = uReflectivity * (0.3 + 0.7 * pow(1.0 - max(dot(n, v), 0.0), 3.0));
+    col = mix(col, sky, fresnel);
+#endif
 #ifdef FOG
     float f = uFog.z * smoothstep(uFog.x, uFog.y, length(uCameraPos - vWorld));
     col = mix(col, uFogColor, f);
@@ -194,12 +207,12 @@ constexpr const char* kDepthFs = R"(
 void main() {}
 )";
 
-enum LitFeature : unsigned { kTextured = 1, kFlat = 2, kUnlit = 4, kFog = 8, kShadow = 16, kSoft = 32 };
+enum LitFeature : unsigned { kTextured = 1, kFlat = 2, kUnlit = 4, kFog = 8, kShadow = 16, kSoft = 32, kReflect = 64 };
 
 std::string WithDefines(std::string_view body, unsigned features) {
     std::string out = "#version 330 core\n";
     const std::pair<unsigned, const char*> names[] = {{kTextured, "TEXTURED"}, {kFlat, "FLAT"}, {kUnlit, "UNLIT"},
-                                                      {kFog, "FOG"},           {kShadow, "SHADOW"}, {kSoft, "SOFT"}};
+                                                      {kFog, "FOG"},           {kShadow, "SHADOW"}, {kSoft, "SOFT"}, {kReflect, "REFLECT"}};
     for (const auto& [bit, name] : names)
         if (features & bit) out += std::string("#define ") + name + " 1\n";
     out += body;
@@ -371,14 +384,14 @@ bool Renderer::Init() {
     for (int y = 0; y < kCloudSize; ++y)
         for (int x = 0; x < kCloudSize; ++x) {
             auto v = static_cast<std::uint8_t>(std::clamp(noise[static_cast<std::size_t>(y) * kCloudSize + x], 0.0f, 1.0f) * 255.0f);
-            clouds.At(x, y) = {v, v, v, 255};
+            clouds.Set(x, y, {v, v, v, 255});
         }
     clouds_ = Texture::Create(std::move(clouds), TextureOptions{true, true, true});
     return true;
 }
 
 Shader* Renderer::LitVariant(unsigned features) {
-    features &= 63u;
+    features &= 127u;
     if (!lit_[features] && !litFailed_[features]) {
         lit_[features] = Shader::Compile("lit", WithDefines(kLitVs, features), WithDefines(kLitFs, features), dialect_);
         litFailed_[features] = !lit_[features];
@@ -451,7 +464,7 @@ void Renderer::DrawMesh(Mesh& mesh, const glm::mat4& model, const Material& m, b
     // Lit surfaces take their colour linear; unlit ones show it as given.
     if (!m.unlit) colour = glm::vec4(ToLinear(glm::vec3(colour)), colour.a);
     MeshItem item{&mesh, model, colour, glm::vec3(m.Emission()), m.GetTexture(), m.flatShading, m.unlit,
-                  m.doubleSided, castsShadow && colour.a >= 0.999f, m.specular, 0.0f};
+                  m.doubleSided, castsShadow && colour.a >= 0.999f, m.specular, std::clamp(m.reflectivity, 0.0f, 1.0f), 0.0f};
     meshes_.push_back(std::move(item));
 }
 
@@ -571,6 +584,9 @@ void Renderer::SetLightingUniforms(Shader& s) {
     s.Set("uSunColor", ToLinear(env_.sunColor * env_.sunIntensity));
     s.Set("uAmbientSky", ToLinear(env_.ambientSky * env_.ambientIntensity));
     s.Set("uAmbientGround", ToLinear(env_.ambientGround * env_.ambientIntensity));
+    s.Set("uSkyZenith", env_.skyZenith);
+    s.Set("uSkyHorizon", env_.skyHorizon);
+    s.Set("uSkyGround", env_.skyGround);
     s.Set("uFogColor", env_.fogColor);
     s.Set("uFog", glm::vec3(env_.fogStart, std::max(env_.fogEnd, env_.fogStart + 0.01f), env_.fog ? env_.fogMaxAmount : 0.0f));
 }
@@ -743,6 +759,17 @@ void Renderer::DrawMeshes(bool blended, RenderStats& stats) {
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
     } else {
+        // Nearest first, so the depth test turns away hidden fragments before they are shaded.
+        for (MeshItem* m : items) {
+            const glm::vec3 lo = m->mesh->BoundsMin(), hi = m->mesh->BoundsMax();
+            const glm::vec3 centre = glm::vec3(m->model * glm::vec4((lo + hi) * 0.5f, 1.0f));
+            const glm::vec3 e = (hi - lo) * 0.5f;
+            glm::vec3 half(0.0f);
+            for (int c = 0; c < 3; ++c) half += glm::abs(glm::vec3(m->model[c])) * e[c];
+            const glm::vec3 outside = glm::max(glm::abs(cameraPos_ - centre) - half, glm::vec3(0.0f));
+            m->viewDepth = glm::dot(outside, outside);
+        }
+        std::stable_sort(items.begin(), items.end(), [](const MeshItem* a, const MeshItem* b) { return a->viewDepth < b->viewDepth; });
         glDisable(GL_BLEND);
         glDepthMask(GL_TRUE);
     }
@@ -759,7 +786,8 @@ void Renderer::DrawMeshes(bool blended, RenderStats& stats) {
     for (MeshItem* m : items) {
         const bool textured = m->texture && m->texture->Bind(0);
         const unsigned features = m->unlit ? (kUnlit | (textured ? kTextured : 0u))
-                                           : (shared | (textured ? kTextured : 0u) | (m->flat ? kFlat : 0u));
+                                           : (shared | (textured ? kTextured : 0u) | (m->flat ? kFlat : 0u) |
+                                              (m->reflectivity > 0.0f ? kReflect : 0u));
         Shader* lit = LitVariant(features);
         if (!lit || !m->mesh->Bind()) continue;
         if (lit != current) {
@@ -786,6 +814,7 @@ void Renderer::DrawMeshes(bool blended, RenderStats& stats) {
         lit->Set("uColor", m->color);
         lit->Set("uEmission", m->emission);
         lit->Set("uSpecular", m->specular);
+        if (features & kReflect) lit->Set("uReflectivity", m->reflectivity);
         glDrawElements(GL_TRIANGLES, m->mesh->IndexCount(), GL_UNSIGNED_INT, nullptr);
         ++stats.drawCalls;
         ++stats.meshes;

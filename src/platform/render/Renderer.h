@@ -123,7 +123,7 @@ private:
         glm::vec3 emission;
         std::shared_ptr<Texture> texture;
         bool flat, unlit, doubleSided, castsShadow;
-        float specular;
+        float specular, reflectivity;
         float viewDepth;
     };
     struct ShadowItem {
@@ -164,8 +164,8 @@ private:
     GlslDialect dialect_;
     std::unique_ptr<Shader> sky_, skyClouds_, shadow_, line_, depth_;
     std::unique_ptr<Shader> ui_[3];  // by UiBatch::shape
-    std::unique_ptr<Shader> lit_[64];  // by feature bits, compiled on first use
-    bool litFailed_[64] = {};
+    std::unique_ptr<Shader> lit_[128];  // by feature bits, compiled on first use
+    bool litFailed_[128] = {};
     std::shared_ptr<Texture> clouds_;
     RenderSettings settings_;
     bool software_ = false;
