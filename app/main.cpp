@@ -15,6 +15,7 @@
 #include "platform/automation/ControlLine.h"
 #include "platform/automation/ControlSession.h"
 #include "platform/automation/PlatformCommands.h"
+#include "platform/device/DataRoot.h"
 #include "platform/device/DeviceOptions.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/StopSignals.h"
@@ -22,7 +23,9 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/prefs/StoreNotice.h"
 #include "platform/render/RenderModule.h"
+#include "platform/engine/SceneManager.h"
 #include "scenes/GameBoot.h"
+#include "scenes/GameScenes.h"
 
 namespace {
 
@@ -33,6 +36,7 @@ constexpr long kMaxFrames = 1000000000;
 struct Options {
     bool headless = false;
     std::string dataDir;
+    std::string dataRoot;
     std::uint32_t seed = 0;
     bool control = false;
     std::string script;
@@ -81,6 +85,8 @@ int main(int argc, char** argv) {
     app.add_flag("--headless", o.headless, "Run every system but the window, GL and the audio device");
     const CLI::Validator notEmpty([](std::string& v) { return v.empty() ? std::string("must not be empty") : std::string(); },
                                   "NOT EMPTY");
+    app.add_option("--data-root", o.dataRoot, "Where the game's shipped data (data/*.json) is (default: found at run time)")
+        ->check(notEmpty);
     app.add_option("--data-dir", o.dataDir, "Where saved progress and screenshots live (default $XDG_DATA_HOME/roadside)")
         ->check(notEmpty);
     app.add_option("--seed", o.seed, "Seed of the game's randomness (0: from the clock)");
@@ -117,12 +123,15 @@ int main(int argc, char** argv) {
     }
 
     rs::StopSignals::Install();
+    if (!rs::DataRoot::Choose(o.dataRoot)) return 2;
 
     const bool automated = o.control || !o.script.empty();
     rs::EngineOptions engineOptions;
     engineOptions.headless = o.headless;
     engineOptions.manualClock = o.headless || automated;
     engineOptions.seed = o.seed ? o.seed : static_cast<std::uint32_t>(std::random_device{}());
+    rs::SceneManager::RegisterPlatformScenes();
+    RegisterGameScenes();
     rs::Engine engine(engineOptions);
     engine.SetInterrupt(&rs::StopSignals::flag());
 

@@ -26,8 +26,8 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/input/FixedJoystick.h"
-#include "platform/render/IconGenerator.h"
 #include "platform/prefs/PrefsService.h"
+#include "scenes/IconGenerator.h"
 #include "platform/render/RenderModule.h"
 #include "platform/ui/UiBuilders.h"
 #include "GamePlayWave.h"
@@ -144,9 +144,9 @@ Hud BuildHud() {
     Hud hud;
     rs::Canvas* canvas = rs::ui::CreateCanvas("BenchHud");
     rs::GameObject& root = canvas->gameObject();
-    const rs::Icon icons[] = {rs::Icon::Coin, rs::Icon::XpStar, rs::Icon::FuelDrop, rs::Icon::People, rs::Icon::Car};
+    const Icon icons[] = {Icon::Coin, Icon::XpStar, Icon::FuelDrop, Icon::People, Icon::Car};
     std::vector<std::shared_ptr<rs::Texture>> sprites;
-    for (rs::Icon icon : icons) sprites.push_back(rs::Texture::Create(rs::IconGenerator::Make(icon, 128)));
+    for (Icon icon : icons) sprites.push_back(rs::Texture::Create(IconGenerator::Make(icon, 128)));
     const glm::vec2 cell{192.0f, 216.0f};
     for (int i = 0; i < 50; ++i) {
         const int col = i % 10, row = i / 10;

@@ -4,8 +4,12 @@
 
 #include "DrawnFrames.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/SceneManager.h"
+#include "scenes/GameScenes.h"
 
 int main(int argc, char** argv) {
+    rs::SceneManager::RegisterPlatformScenes();
+    RegisterGameScenes();
     // The drawn-frame figures take their own window and clock, outside Google Benchmark.
     if (argc > 1 && std::string_view(argv[1]) == "--drawn") return RunDrawnFrames(argc - 2, argv + 2);
     rs::Log::SetEcho(false);

@@ -237,6 +237,8 @@ TEST_F(HostileExitTest, HostileCommandLinesAreRefusedWithExitTwo) {
         {{"--scene", "NoSuchScene", "--data-dir", (dir / "data").string()}, "(scenes: "},
         {{"--data-dir", (dir / "a-file").string()}, "cannot be used"},
         {{"--data-dir", (dir / "a-file" / "below").string()}, "cannot be used"},
+        {{"--data-root", dir.string()}, "holds no game data"},
+        {{"--data-root", ""}, "--data-root: must not be empty"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = c.args;

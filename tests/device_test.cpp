@@ -166,7 +166,7 @@ TEST_F(EngineTest, SettingsFileOverridesBuiltInsAndSurvivesBadInput) {
     LogCapture broken;
     DeviceSettings fallback = DeviceSettings::Load(path);
     EXPECT_EQ(fallback.packageId, DeviceSettings{}.packageId);
-    EXPECT_EQ(broken.CountContaining(LogLevel::Error, "is not valid JSON"), 1);
+    EXPECT_EQ(broken.CountContaining(LogLevel::Warning, "is not valid JSON"), 1);
     std::filesystem::remove(path);
 
     DeviceSettings shipped = DeviceSettings::Load(DeviceSettings::DefaultPath());

@@ -222,7 +222,7 @@ TEST(StationHudSettingsTest, BadFilesFallBackToTheBuiltInTextsWithAWarning) {
     rs::LogCapture log;
     StationHudSettings missing = StationHudSettings::Load("/nonexistent/hud.json");
     EXPECT_EQ(missing.Text("CarsWaiting"), StationHudSettings::Defaults().Text("CarsWaiting"));
-    EXPECT_EQ(log.CountContaining(rs::LogLevel::Warning, "cannot read '/nonexistent/hud.json' (no such file)"), 1);
+    EXPECT_EQ(log.CountContaining(rs::LogLevel::Warning, "'/nonexistent/hud.json' could not be read (no such file)"), 1);
 
     const std::string path = ::testing::TempDir() + "hud_bad.json";
     for (const char* text : {"{ not json", "[1, 2]", R"({"texts": {"CarsWaiting": 7}, "selfClosingSeconds": {"GainMoreXP": -1}})"}) {

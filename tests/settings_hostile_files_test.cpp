@@ -42,7 +42,7 @@ TEST_F(HostileSettingsTest, ADirectoryInPlaceOfAFileGivesTheBuiltInValues) {
     const Case cases[] = {
         {"forecourt.json", [](const std::string& p) { EXPECT_EQ(GamePlaySettings::Load(p).MaxCarsToSpawn, 3); }},
         {"hud.json", [](const std::string& p) { EXPECT_EQ(StationHudSettings::Load(p).Seconds("Objective", 0), 20); }},
-        {"hud_tutorial.json", [](const std::string& p) { EXPECT_EQ(TutorialSettings::Load(p).hands.size(), 4u); }},
+        {"hud_tutorial.json", [](const std::string& p) { EXPECT_EQ(TutorialSettings::Load(p).hands.size(), TutorialSettings::Defaults().hands.size()); }},
         {"frontend.json", [](const std::string& p) { EXPECT_EQ(FrontendTexts::Load(p).Get("menu.play"), "PLAY"); }},
         {"ads.json", [](const std::string& p) { rs::AdsConfig::Load(p); }},
         {"device.json", [](const std::string& p) { rs::DeviceSettings::Load(p); }},
@@ -54,6 +54,26 @@ TEST_F(HostileSettingsTest, ADirectoryInPlaceOfAFileGivesTheBuiltInValues) {
         c.load((dir / c.file).string());
         EXPECT_EQ(log.CountContaining(rs::LogLevel::Warning, "not a regular file"), 1);
     }
+}
+
+// The defaults are the shipped files themselves, so they cannot drift from them.
+TEST_F(HostileSettingsTest, TheBuiltInValuesAreTheShippedFiles) {
+    const GamePlaySettings shipped = GamePlaySettings::Load(), built = GamePlaySettings::Defaults();
+    EXPECT_EQ(built.texts, shipped.texts);
+    EXPECT_EQ(built.presetAmounts, shipped.presetAmounts);
+    ASSERT_EQ(built.cars.size(), shipped.cars.size());
+    EXPECT_EQ(StationHudSettings::Defaults().texts, StationHudSettings::Load().texts);
+    EXPECT_EQ(TutorialSettings::Defaults().hands.size(), TutorialSettings::Load().hands.size());
+    const FrontendTexts texts = FrontendTexts::Load(dir / "missing.json");
+    EXPECT_EQ(texts.Get("exit.message"), FrontendTexts::Load().Get("exit.message"));
+    EXPECT_EQ(texts.tips(), FrontendTexts::Load().tips());
+    // A bad field in a platform settings file keeps the shipped value and says which.
+    rs::LogCapture log;
+    const std::string path = (dir / "ads.json").string();
+    std::ofstream(path) << R"({"fullScreen": {"rewardedSeconds": "long"}})";
+    EXPECT_EQ(rs::AdsConfig::Load(path).rewardedSeconds, rs::AdsConfig::Load(rs::AdsConfig::DefaultPath()).rewardedSeconds);
+    EXPECT_EQ(log.CountContaining(rs::LogLevel::Warning, "'fullScreen.rewardedSeconds'"), 1);
+    EXPECT_EQ(log.CountContaining(rs::LogLevel::Warning, "kept 15.0"), 1);
 }
 
 TEST_F(HostileSettingsTest, ValuesOutOfRangeAreCheckedBeforeNarrowingAndTheBuiltInOneKept) {
@@ -84,7 +104,7 @@ TEST_F(HostileSettingsTest, ValuesOutOfRangeAreCheckedBeforeNarrowingAndTheBuilt
         {"marker spacing 1e300", R"({"markerSpacing": 1e300})", "'markerSpacing' must be from",
          [](const std::string& p) { EXPECT_EQ(TutorialSettings::Load(p).markerSpacing, 1.5f); }},
         {"a hand placed at 1e39", R"({"hands": [{"text": "Go", "position": [1e39, 0]}]})", "'hands' must be",
-         [](const std::string& p) { EXPECT_EQ(TutorialSettings::Load(p).hands.size(), 4u); }},
+         [](const std::string& p) { EXPECT_EQ(TutorialSettings::Load(p).hands.size(), TutorialSettings::Defaults().hands.size()); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,101 +1,72 @@
 #include "frontend/FrontendTexts.h"
 
-#include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
 
 #include "core/Game.h"
+#include "platform/device/DataRoot.h"
 #include "platform/device/SettingsReader.h"
+#include "platform/device/ShippedData.h"
 #include "platform/engine/Log.h"
 
-#ifndef ROADSIDE_DATA_DIR
-#define ROADSIDE_DATA_DIR "data"
-#endif
+namespace {
 
-FrontendTexts::FrontendTexts()
-    : texts_{
-          {"title", "ROADSIDE"},
-          {"tagline", "Fuel  \u2022  Mart  \u2022  Car Wash"},
-          {"start.loading", "Opening the station\u2026"},
-          {"start.credit", "Roadside Studio"},
-          {"menu.play", "PLAY"},
-          {"menu.settings", "SETTINGS"},
-          {"menu.rateUs", "RATE US"},
-          {"menu.moreGames", "MORE GAMES"},
-          {"menu.privacy", "PRIVACY"},
-          {"menu.exit", "EXIT"},
-          {"menu.hint", ""},
-          {"menu.watchVideo", "WATCH VIDEO"},
-          {"settings.title", "SETTINGS"},
-          {"settings.sound", "Sound"},
-          {"settings.music", "Music"},
-          {"settings.on", "ON"},
-          {"settings.off", "OFF"},
-          {"settings.close", "DONE"},
-          {"settings.graphics", "Graphics quality"},
-          {"settings.low", "LOW"},
-          {"settings.medium", "MEDIUM"},
-          {"settings.high", "HIGH"},
-          {"exit.title", "LEAVING ALREADY?"},
-          {"exit.message", "Your progress is saved."},
-          {"exit.yes", "EXIT"},
-          {"exit.no", "STAY"},
-          {"rateUs.title", "ENJOYING ROADSIDE?"},
-          {"rateUs.message", "Please rate us on the store."},
-          {"rateUs.yes", "RATE NOW"},
-          {"rateUs.no", "LATER"},
-          {"loading.toGamePlay", "Loading\u2026"},
-          {"loading.toMainMenu", "Loading\u2026"},
-      } {}
+// Every text of `node` under its dotted key ("menu.play"); lists are not texts.
+void Flatten(const nlohmann::json& node, const std::string& prefix, std::map<std::string, std::string>& out) {
+    for (auto& [key, value] : node.items()) {
+        const std::string name = prefix.empty() ? key : prefix + "." + key;
+        if (value.is_object()) Flatten(value, name, out);
+        else if (value.is_string()) out[name] = value.get<std::string>();
+    }
+}
 
-std::filesystem::path FrontendTexts::DefaultPath() { return std::filesystem::path(ROADSIDE_DATA_DIR) / "frontend.json"; }
+}  // namespace
+
+FrontendTexts::FrontendTexts() {
+    const auto shipped = nlohmann::json::parse(rs::ShippedFile("frontend.json"), nullptr, /*allow_exceptions=*/false);
+    if (!shipped.is_object()) return;
+    Flatten(shipped, "", texts_);
+    if (const auto* tips = rs::SettingsReader::FindIn(shipped, "loading.tips"); tips && tips->is_array())
+        for (const auto& tip : *tips)
+            if (tip.is_string()) tips_.push_back(tip.get<std::string>());
+}
+
+std::filesystem::path FrontendTexts::DefaultPath() { return rs::DataRoot::File("frontend.json"); }
 
 FrontendTexts FrontendTexts::Load(const std::filesystem::path& path) {
     FrontendTexts texts;
-    std::string text, why;
-    if (!rs::ReadSettingsText(path, text, why)) {
-        Log::Warning("Front-end texts: cannot read {} ({}); using the built-in texts", path.string(), why);
-        return texts;
-    }
-    texts.Overlay(text, path.string());
+    const rs::SettingsReader file(path, "front-end texts");
+    if (file.loaded()) texts.Overlay(file.root(), path.string());
     return texts;
 }
 
 FrontendTexts FrontendTexts::FromJson(const std::string& text, const std::string& source) {
     FrontendTexts texts;
-    texts.Overlay(text, source);
+    const nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
+    if (root.is_discarded() || !root.is_object())
+        Log::Warning("Front-end texts: {} is not a JSON object; using the built-in texts", source);
+    else
+        texts.Overlay(root, source);
     return texts;
 }
 
-void FrontendTexts::Overlay(const std::string& text, const std::string& source) {
-    const nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
-        Log::Warning("Front-end texts: {} is not a JSON object; using the built-in texts", source);
-        return;
-    }
+void FrontendTexts::Overlay(const nlohmann::json& root, const std::string& source) {
     for (auto& [key, value] : texts_) {
-        const nlohmann::json* node = &root;
-        std::stringstream parts(key);
-        for (std::string part; node && std::getline(parts, part, '.');) {
-            auto it = node->find(part);
-            node = (node->is_object() && it != node->end()) ? &*it : nullptr;
-        }
+        const nlohmann::json* node = rs::SettingsReader::FindIn(root, key);
         if (!node) continue;
         if (node->is_string())
             value = node->get<std::string>();
         else
             Log::Warning("Front-end texts: '{}' in {} is not a text; keeping \"{}\"", key, source, value);
     }
-    if (auto loading = root.find("loading"); loading != root.end() && loading->is_object()) {
-        if (auto tips = loading->find("tips"); tips != loading->end()) {
-            if (!tips->is_array()) {
-                Log::Warning("Front-end texts: 'loading.tips' in {} is not a list", source);
-                return;
-            }
-            for (const auto& tip : *tips)
-                if (tip.is_string()) tips_.push_back(tip.get<std::string>());
+    if (const nlohmann::json* tips = rs::SettingsReader::FindIn(root, "loading.tips")) {
+        std::vector<std::string> read;
+        bool good = tips->is_array() && !tips->empty();
+        for (const auto& tip : good ? *tips : nlohmann::json::array()) {
+            if (!tip.is_string()) good = false;
+            else read.push_back(tip.get<std::string>());
         }
+        if (good) tips_ = std::move(read);
+        else Log::Warning("Front-end texts: 'loading.tips' in {} is not a list of texts; keeping the built-in tips", source);
     }
 }
 

@@ -5,7 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/SettingsFile.h"
+#include "platform/device/SettingsReader.h"
+#include "platform/device/ShippedData.h"
 
 #include "platform/engine/Log.h"
 
@@ -14,20 +15,6 @@ using nlohmann::json;
 std::string GamePlaySettings::Text(const std::string& key) const {
     auto it = texts.find(key);
     return it == texts.end() ? key : it->second;
-}
-
-GamePlaySettings GamePlaySettings::Defaults() {
-    GamePlaySettings s;
-    s.cars = {
-        {"Hatchback", "hatchback", {0.82f, 0.16f, 0.13f}, {5, 8, 10, 12}},
-        {"Sedan", "sedan", {0.16f, 0.36f, 0.78f}, {10, 15, 20}},
-        {"Pickup", "pickup", {0.93f, 0.72f, 0.12f}, {15, 20, 25, 30}},
-    };
-    s.texts = {{"GasNozzle", "Pick up the Gas Nozzle"},
-               {"FuelTank", "Put the Gas Nozzle in the Tank"},
-               {"GasNozzlePutBack", "Put back the Gas Nozzle"},
-               {"Computer", "Use the Computer"}};
-    return s;
 }
 
 namespace {
@@ -41,7 +28,7 @@ constexpr double kMaxReachMetres = 100.0;
 std::vector<float> Demands(const json& list, const std::string& car) {
     std::vector<float> out;
     for (const json& v : list) {
-        if (auto litres = SettingWhole(v, 1, kMaxDemandLitres))
+        if (auto litres = rs::SettingsReader::Whole(v, 1, kMaxDemandLitres))
             out.push_back(static_cast<float>(*litres));
         else
             rs::Log::Warning("GamePlay settings: car '{}' has a demand {} that is not a whole number of litres from 1 to {}; ignored",
@@ -65,7 +52,7 @@ std::optional<CarDesign> Car(const json& c) {
     if (auto col = c.find("colour"); col != c.end()) {
         std::optional<double> rgb[3];
         if (col->is_array() && col->size() == 3)
-            for (int i = 0; i < 3; ++i) rgb[i] = SettingNumber((*col)[i], 0.0, 1.0);
+            for (int i = 0; i < 3; ++i) rgb[i] = rs::SettingsReader::Number((*col)[i], 0.0, 1.0);
         if (rgb[0] && rgb[1] && rgb[2])
             d.colour = {static_cast<float>(*rgb[0]), static_cast<float>(*rgb[1]), static_cast<float>(*rgb[2])};
         else
@@ -79,21 +66,16 @@ std::optional<CarDesign> Car(const json& c) {
     return d;
 }
 
-}  // namespace
-
-GamePlaySettings GamePlaySettings::Load(const std::string& path) {
-    GamePlaySettings s = Defaults();
-    const std::optional<nlohmann::json> file = ReadSettingsObject(path, "GamePlay settings", "values");
-    if (!file) return s;
-    const nlohmann::json& root = *file;
+// The fields `root` has, each checked, onto `s`; a bad one keeps what `s` held.
+void Overlay(const json& root, GamePlaySettings& s, const std::string& path) {
     if (auto v = root.find("MaxCarsToSpawn"); v != root.end()) {
-        if (auto n = SettingWhole(*v, 1, 3))
+        if (auto n = rs::SettingsReader::Whole(*v, 1, 3))
             s.MaxCarsToSpawn = static_cast<int>(*n);
         else
             rs::Log::Warning("GamePlay settings: MaxCarsToSpawn must be 1 to 3 (the spawn places); kept {}", s.MaxCarsToSpawn);
     }
     if (auto v = root.find("TotalCapacity"); v != root.end()) {
-        if (auto litres = SettingNumber(*v, 1.0, kMaxCapacityLitres))
+        if (auto litres = rs::SettingsReader::Number(*v, 1.0, kMaxCapacityLitres))
             s.TotalCapacity = static_cast<float>(*litres);
         else
             rs::Log::Warning("GamePlay settings: TotalCapacity must be from 1 to {} litres; kept {}", kMaxCapacityLitres,
@@ -103,7 +85,7 @@ GamePlaySettings GamePlaySettings::Load(const std::string& path) {
         std::vector<int> presets;
         if (v->is_array())
             for (const json& p : *v)
-                if (auto litres = SettingWhole(p, 1, static_cast<long long>(kMaxCapacityLitres)))
+                if (auto litres = rs::SettingsReader::Whole(p, 1, static_cast<long long>(kMaxCapacityLitres)))
                     presets.push_back(static_cast<int>(*litres));
         if (v->is_array() && presets.size() == v->size() && !presets.empty())
             s.presetAmounts = presets;
@@ -112,7 +94,7 @@ GamePlaySettings GamePlaySettings::Load(const std::string& path) {
                              kMaxCapacityLitres);
     }
     if (auto v = root.find("interactionReach"); v != root.end()) {
-        if (auto metres = SettingNumber(*v, 0.1, kMaxReachMetres))
+        if (auto metres = rs::SettingsReader::Number(*v, 0.1, kMaxReachMetres))
             s.interactionReach = static_cast<float>(*metres);
         else
             rs::Log::Warning("GamePlay settings: interactionReach must be from 0.1 to {} metres; kept {}", kMaxReachMetres,
@@ -130,5 +112,20 @@ GamePlaySettings GamePlaySettings::Load(const std::string& path) {
     if (auto t = root.find("texts"); t != root.end() && t->is_object())
         for (auto& [key, value] : t->items())
             if (value.is_string()) s.texts[key] = value.get<std::string>();
+}
+
+}  // namespace
+
+GamePlaySettings GamePlaySettings::Defaults() {
+    GamePlaySettings s;
+    const json shipped = json::parse(rs::ShippedFile("forecourt.json"), nullptr, /*allow_exceptions=*/false);
+    if (shipped.is_object()) Overlay(shipped, s, "the built-in forecourt.json");
+    return s;
+}
+
+GamePlaySettings GamePlaySettings::Load(const std::string& path) {
+    GamePlaySettings s = Defaults();
+    const rs::SettingsReader file(path, "GamePlay settings");
+    if (file.loaded()) Overlay(file.root(), s, path);
     return s;
 }

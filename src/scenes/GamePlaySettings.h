@@ -8,6 +8,8 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/device/DataRoot.h"
+
 struct CarDesign {
     std::string name;   // the template's name, so copies are "Sedan", "Sedan (1)", ...
     std::string shape;  // "hatchback", "sedan" or "pickup"
@@ -27,6 +29,6 @@ struct GamePlaySettings {
     std::string Text(const std::string& key) const;
 
     // A missing or broken file, or a bad entry, is logged and the built-in value kept.
-    static GamePlaySettings Load(const std::string& path = ROADSIDE_DATA_DIR "/forecourt.json");
+    static GamePlaySettings Load(const std::string& path = rs::DataRoot::File("forecourt.json").string());
     static GamePlaySettings Defaults();
 };

@@ -52,6 +52,6 @@ rs::Slider* HudWidgets::ProgressSlider(const std::string& name, GameObject* pare
     return slider;
 }
 
-std::shared_ptr<rs::Texture> HudWidgets::IconTexture(rs::Icon icon) {
-    return rs::Texture::Create(rs::IconGenerator::Make(icon, 96));
+std::shared_ptr<rs::Texture> HudWidgets::IconTexture(Icon icon) {
+    return rs::Texture::Create(IconGenerator::Make(icon, 96));
 }

@@ -19,6 +19,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiBuilders.h"
+#include "scenes/GameScenes.h"
 
 namespace {
 
@@ -213,6 +214,8 @@ void ClipHolder() {
     clips->CheckPoint = GameClips::Get("special_cue");
 }
 
+}  // namespace
+
 void BuildMainMenu(Scene&) {
     const FrontendTexts texts = FrontendTexts::Load();
     MenuBackdrop::Build({.angle = 20.0f, .distance = 36.0f, .yawOffset = 16.0f});
@@ -233,7 +236,3 @@ void BuildMainMenu(Scene&) {
     auto* rate = rateObject->AddComponent<MainMenuRateUsHandler>();
     rate->RateUsPrefeb = RateUsDialog(texts);
 }
-
-const SceneRegistration registration("MainManu", BuildMainMenu);
-
-}  // namespace

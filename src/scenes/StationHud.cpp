@@ -4,7 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/SettingsFile.h"
+#include "platform/device/SettingsReader.h"
+#include "platform/device/ShippedData.h"
 
 #include "economy/RateUsButtonsHandler.h"
 #include "economy/ScoreManager.h"
@@ -33,52 +34,41 @@ int StationHudSettings::Seconds(const std::string& key, int fallback) const {
     return it == selfClosingSeconds.end() ? fallback : it->second;
 }
 
-StationHudSettings StationHudSettings::Defaults() {
-    StationHudSettings s;
-    s.texts = {
-        {"CustomersWaiting", "Customers are waiting at the Counter"},
-        {"CarsWaiting", "Cars are waiting for Gas at the Pump"},
-        {"ObjectiveString", "Objective: Run your Gas Station. Fill the cars with Gas, stock the Mart and serve the "
-                            "Customers to earn Coins and XP."},
-        {"ItemSold", "Payment Received"},
-        {"ItemNotAvailable", "This item is out of stock"},
-        {"CustomerUnserved", "Customer left without the item"},
-        {"NotEnoughGas", "Not enough Gas in the station! Buy more Fuel from the computer in the Mart."},
-        {"NoCoins", "You don't have enough coins for this purchase."},
-        {"FuelRefilling", "Fuel tanker is delivering Gas..."},
-        {"GainMoreXP", "Gain more XP to unlock this item"},
-        {"Congratulations", "Congratulations! You have reached a new level."},
-        {"RateUsTitle", "Enjoying the game?"},
-        {"RateUsMessage", "Please take a moment to rate us."},
-        {"WatchVideo", "Watch Video: +50 Coins"},
-    };
-    s.selfClosingSeconds = {{"ItemSoldPanel", 2}, {"NotificationBar", 4}, {"CustomerUnservedPanel", 2}, {"GainMoreXP", 2},
-                            {"Objective", 20}};
-    return s;
-}
+namespace {
 
-StationHudSettings StationHudSettings::Load(const std::string& path) {
-    StationHudSettings s = Defaults();
-    const std::optional<nlohmann::json> file = ReadSettingsObject(path, "HUD settings", "texts");
-    if (!file) return s;
-    const nlohmann::json& root = *file;
+void Overlay(const nlohmann::json& root, StationHudSettings& s) {
     if (auto t = root.find("texts"); t != root.end() && t->is_object()) {
         for (auto& [key, value] : t->items()) {
             if (value.is_string())
                 s.texts[key] = value.get<std::string>();
             else
-                Log::Warning("HUD settings: texts.{} is not a string; ignored", key);
+                Log::Warning("HUD settings: texts.{} is not a string; kept \"{}\"", key, s.Text(key));
         }
     }
     if (auto t = root.find("selfClosingSeconds"); t != root.end() && t->is_object()) {
         for (auto& [key, value] : t->items()) {
-            if (auto seconds = SettingWhole(value, 0, 3600))
+            if (auto seconds = rs::SettingsReader::Whole(value, 0, 3600))
                 s.selfClosingSeconds[key] = static_cast<int>(*seconds);
             else
                 Log::Warning("HUD settings: selfClosingSeconds.{} is not a whole number of seconds from 0 to 3600; kept {}",
                              key, s.selfClosingSeconds.count(key) ? std::to_string(s.selfClosingSeconds[key]) : "the default");
         }
     }
+}
+
+}  // namespace
+
+StationHudSettings StationHudSettings::Defaults() {
+    StationHudSettings s;
+    const auto shipped = nlohmann::json::parse(rs::ShippedFile("hud.json"), nullptr, /*allow_exceptions=*/false);
+    if (shipped.is_object()) Overlay(shipped, s);
+    return s;
+}
+
+StationHudSettings StationHudSettings::Load(const std::string& path) {
+    StationHudSettings s = Defaults();
+    const rs::SettingsReader file(path, "HUD settings");
+    if (file.loaded()) Overlay(file.root(), s);
     return s;
 }
 
@@ -151,7 +141,7 @@ void BuildComputerScreen(UI_Manager& ui, GameObject* hud, const StationHudSettin
     GameObject* main = ui::CreateStretched("MainMenuObj", screen);
     inventory->MainMenuObj = main;
     HudWidgets::Label("Title", main, {0.5f, 1.0f}, {0.0f, -90.0f}, {1200.0f, 100.0f}, "Station Computer", 56.0f)->bold = true;
-    ui::CreateIcon("CoinIcon", main, {1.0f, 1.0f}, {-320.0f, -93.0f}, 64.0f, HudWidgets::IconTexture(rs::Icon::Coin));
+    ui::CreateIcon("CoinIcon", main, {1.0f, 1.0f}, {-320.0f, -93.0f}, 64.0f, HudWidgets::IconTexture(Icon::Coin));
     inventory->coinsText.push_back(
         HudWidgets::Label("coinsText", main, {1.0f, 1.0f}, {-100.0f, -90.0f}, {200.0f, 70.0f}, "0", 44.0f, rs::TextAnchor::MiddleLeft));
 
@@ -216,8 +206,8 @@ UI_Manager* BuildStationHud(const StationHudSettings& settings) {
     ui->CustomersWaiting = settings.Text("CustomersWaiting");
     ui->CarsWaiting = settings.Text("CarsWaiting");
     ui->ObjectiveString = settings.Text("ObjectiveString");
-    ui->People = HudWidgets::IconTexture(rs::Icon::People);
-    ui->Cars = HudWidgets::IconTexture(rs::Icon::Car);
+    ui->People = HudWidgets::IconTexture(Icon::People);
+    ui->Cars = HudWidgets::IconTexture(Icon::Car);
 
     // Containers filled by the controls, the interaction kit and the washing screen; first so
     // they draw beneath the panels and dialogs.
@@ -229,11 +219,11 @@ UI_Manager* BuildStationHud(const StationHudSettings& settings) {
     // Counters along the top edge, each with the last change beneath it.
     GameObject* top = ui::CreateElement("TopBar", hud, {0.0f, 1.0f}, {40.0f, -30.0f}, {1180.0f, 100.0f});
     ui::AddImage(*top, HudWidgets::kBar, 20.0f);
-    ui::CreateIcon("CoinIcon", top, {0.0f, 0.5f}, {30.0f, 0.0f}, 64.0f, HudWidgets::IconTexture(rs::Icon::Coin));
+    ui::CreateIcon("CoinIcon", top, {0.0f, 0.5f}, {30.0f, 0.0f}, 64.0f, HudWidgets::IconTexture(Icon::Coin));
     ui->TotalCoins = HudWidgets::Label("TotalCoins", top, {0.0f, 0.5f}, {110.0f, 0.0f}, {240.0f, 80.0f}, "0", 44.0f, rs::TextAnchor::MiddleLeft);
-    ui::CreateIcon("XpIcon", top, {0.0f, 0.5f}, {400.0f, 0.0f}, 64.0f, HudWidgets::IconTexture(rs::Icon::XpStar));
+    ui::CreateIcon("XpIcon", top, {0.0f, 0.5f}, {400.0f, 0.0f}, 64.0f, HudWidgets::IconTexture(Icon::XpStar));
     ui->TotalXP = HudWidgets::Label("TotalXP", top, {0.0f, 0.5f}, {480.0f, 0.0f}, {200.0f, 80.0f}, "0", 44.0f, rs::TextAnchor::MiddleLeft);
-    ui::CreateIcon("FuelIcon", top, {0.0f, 0.5f}, {760.0f, 0.0f}, 64.0f, HudWidgets::IconTexture(rs::Icon::FuelDrop));
+    ui::CreateIcon("FuelIcon", top, {0.0f, 0.5f}, {760.0f, 0.0f}, 64.0f, HudWidgets::IconTexture(Icon::FuelDrop));
     ui->FuelAvailable = HudWidgets::Label("FuelAvailable", top, {0.0f, 0.5f}, {840.0f, 0.0f}, {320.0f, 80.0f}, "0 L", 44.0f, rs::TextAnchor::MiddleLeft);
     ui->ADD_Coins_Text = HudWidgets::Label("ADD_Coins_Text", top, {0.0f, 0.0f}, {110.0f, -50.0f}, {110.0f, 44.0f}, "", 30.0f, rs::TextAnchor::MiddleLeft);
     ui->ADD_Tip_Text = HudWidgets::Label("ADD_Tip_Text", top, {0.0f, 0.0f}, {230.0f, -50.0f}, {110.0f, 44.0f}, "", 30.0f, rs::TextAnchor::MiddleLeft);

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "core/Game.h"
+#include "platform/device/DataRoot.h"
 
 class UI_Manager;
 
@@ -26,7 +27,7 @@ struct StationHudSettings {
     int Seconds(const std::string& key, int fallback) const;
 
     // A missing or broken file is logged and gives the built-in values.
-    static StationHudSettings Load(const std::string& path = ROADSIDE_DATA_DIR "/hud.json");
+    static StationHudSettings Load(const std::string& path = rs::DataRoot::File("hud.json").string());
     static StationHudSettings Defaults();
 };
 

@@ -4,7 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/SettingsFile.h"
+#include "platform/device/SettingsReader.h"
+#include "platform/device/ShippedData.h"
 
 #include "misc/Deactivate.h"
 #include "platform/engine/Log.h"
@@ -23,32 +24,18 @@
 
 // Settings -------------------------------------------------------------------------------------
 
-TutorialSettings TutorialSettings::Defaults() {
-    TutorialSettings s;
-    for (const char* text : {"Walk to the Computer on the Counter and use it", "Open the Market",
-                             "Pick the items you want to sell", "Press Next, then Pay"})
-        s.hands.push_back({text, {0.5f, 0.0f}, {0.0f, 220.0f}});
-    return s;
-}
-
 namespace {
 
 // Anchors are 0..1; positions are canvas units, far larger than any screen is not useful.
 bool ReadVec2(const nlohmann::json& node, glm::vec2& out, double lo, double hi) {
     if (!node.is_array() || node.size() != 2) return false;
-    const auto x = SettingNumber(node[0], lo, hi), y = SettingNumber(node[1], lo, hi);
+    const auto x = rs::SettingsReader::Number(node[0], lo, hi), y = rs::SettingsReader::Number(node[1], lo, hi);
     if (!x || !y) return false;
     out = {static_cast<float>(*x), static_cast<float>(*y)};
     return true;
 }
 
-}  // namespace
-
-TutorialSettings TutorialSettings::Load(const std::string& path) {
-    TutorialSettings s = Defaults();
-    const std::optional<nlohmann::json> file = ReadSettingsObject(path, "Tutorial settings", "hands");
-    if (!file) return s;
-    const nlohmann::json& root = *file;
+void Overlay(const nlohmann::json& root, TutorialSettings& s) {
     if (auto hands = root.find("hands"); hands != root.end()) {
         std::vector<TutorialHand> read;
         bool good = hands->is_array() && !hands->empty();
@@ -70,11 +57,26 @@ TutorialSettings TutorialSettings::Load(const std::string& path) {
             Log::Warning("Tutorial settings: 'hands' must be a non-empty list of {{text, anchor, position}}; using the built-in hands");
     }
     if (auto spacing = root.find("markerSpacing"); spacing != root.end()) {
-        if (auto metres = SettingNumber(*spacing, 0.05, 100.0))
+        if (auto metres = rs::SettingsReader::Number(*spacing, 0.05, 100.0))
             s.markerSpacing = static_cast<float>(*metres);
         else
             Log::Warning("Tutorial settings: 'markerSpacing' must be from 0.05 to 100 metres; using {}", s.markerSpacing);
     }
+}
+
+}  // namespace
+
+TutorialSettings TutorialSettings::Defaults() {
+    TutorialSettings s;
+    const auto shipped = nlohmann::json::parse(rs::ShippedFile("hud_tutorial.json"), nullptr, /*allow_exceptions=*/false);
+    if (shipped.is_object()) Overlay(shipped, s);
+    return s;
+}
+
+TutorialSettings TutorialSettings::Load(const std::string& path) {
+    TutorialSettings s = Defaults();
+    const rs::SettingsReader file(path, "Tutorial settings");
+    if (file.loaded()) Overlay(file.root(), s);
     return s;
 }
 

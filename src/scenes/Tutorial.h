@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/Game.h"
+#include "platform/device/DataRoot.h"
 
 class TutorialManager;
 class UI_Manager;
@@ -31,7 +32,7 @@ struct TutorialSettings {
     float markerSpacing = 1.5f;
 
     // A missing or broken file is logged and gives the built-in values.
-    static TutorialSettings Load(const std::string& path = ROADSIDE_DATA_DIR "/hud_tutorial.json");
+    static TutorialSettings Load(const std::string& path = rs::DataRoot::File("hud_tutorial.json").string());
     static TutorialSettings Defaults();
 };
 

@@ -3,12 +3,9 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/device/DataRoot.h"
 #include "platform/device/SettingsReader.h"
 #include "platform/engine/Log.h"
-
-#ifndef ROADSIDE_DATA_DIR
-#define ROADSIDE_DATA_DIR "data"
-#endif
 
 namespace rs {
 namespace {
@@ -76,7 +73,7 @@ AdsConfig Read(const SettingsReader& r) {
 
 }  // namespace
 
-std::filesystem::path AdsConfig::DefaultPath() { return std::filesystem::path(ROADSIDE_DATA_DIR) / "ads.json"; }
+std::filesystem::path AdsConfig::DefaultPath() { return DataRoot::File("ads.json"); }
 
 AdsConfig AdsConfig::Load(const std::filesystem::path& path) { return Read(SettingsReader(path, "ad settings")); }
 

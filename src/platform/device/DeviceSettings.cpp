@@ -1,11 +1,8 @@
 #include "platform/device/DeviceSettings.h"
 
+#include "platform/device/DataRoot.h"
 #include "platform/device/SettingsReader.h"
 #include "platform/engine/Log.h"
-
-#ifndef ROADSIDE_DATA_DIR
-#define ROADSIDE_DATA_DIR "data"
-#endif
 
 namespace rs {
 
@@ -18,7 +15,7 @@ const char* RuntimePlatformName(RuntimePlatform platform) {
     return "LinuxPlayer";
 }
 
-std::filesystem::path DeviceSettings::DefaultPath() { return std::filesystem::path(ROADSIDE_DATA_DIR) / "device.json"; }
+std::filesystem::path DeviceSettings::DefaultPath() { return DataRoot::File("device.json"); }
 
 DeviceSettings DeviceSettings::Load(const std::filesystem::path& path) {
     DeviceSettings s;
