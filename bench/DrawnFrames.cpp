@@ -52,6 +52,8 @@ struct Settings {
     int startRuns = 7;
     bool startup = true;
     std::string quality;  // empty: the automatic choice
+    bool frames_ = true;     // --start-only turns the drawn cases off
+    bool onlyGamePlay = false;
 };
 
 struct Figures {
@@ -337,7 +339,17 @@ int RunDrawnFrames(int argc, char** argv) {
             settings.startup = false;
             continue;
         }
-        std::fprintf(stderr, "drawn frames: unknown option %s (--frames=N --warmup=N --start-runs=N --quality=low|medium|high --render-scale=S --no-startup)\n",
+        if (a == "--start-only") {
+            settings.frames_ = false;
+            continue;
+        }
+        if (a == "--only-gameplay") {
+            settings.onlyGamePlay = true;
+            continue;
+        }
+        std::fprintf(stderr,
+                     "drawn frames: unknown option %s (--frames=N --warmup=N --start-runs=N --no-startup "
+                     "--start-only --only-gameplay --quality=low|medium|high --render-scale=S)\n",
                      argv[i]);
         return 2;
     }
@@ -350,6 +362,12 @@ int RunDrawnFrames(int argc, char** argv) {
     }
 
     std::vector<std::function<std::optional<Figures>(const Settings&)>> cases = {SandboxWithHud, GamePlayFullWave, MainMenu};
+    if (settings.onlyGamePlay) cases = {GamePlayFullWave};
+    if (!settings.frames_) {
+        cases.clear();
+        StartUp(settings);
+        return 0;
+    }
     std::vector<Figures> results;
     for (auto& run : cases) {
         std::optional<Figures> f = run(settings);
