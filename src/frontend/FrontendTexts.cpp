@@ -2,11 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/Game.h"
 #include "platform/device/DataRoot.h"
 #include "platform/device/SettingsReader.h"
 #include "platform/device/ShippedData.h"
 #include "platform/engine/Log.h"
+
+using rs::Log;
 
 namespace {
 
