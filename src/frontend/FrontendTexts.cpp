@@ -35,7 +35,7 @@ std::filesystem::path FrontendTexts::DefaultPath() { return rs::DataRoot::File("
 
 FrontendTexts FrontendTexts::Load(const std::filesystem::path& path) {
     FrontendTexts texts;
-    const rs::SettingsReader file(path, "front-end texts");
+    const rs::SettingsReader file(path, "front-end texts", "frontend.json");
     if (file.loaded()) texts.Overlay(file.root(), path.string());
     return texts;
 }

@@ -3,7 +3,6 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/device/SettingsReader.h"
-#include "platform/device/ShippedData.h"
 #include "platform/engine/Log.h"
 
 using rs::Log;
@@ -42,16 +41,8 @@ void Overlay(const nlohmann::json& root, StationHudSettings& s) {
 
 }  // namespace
 
-StationHudSettings StationHudSettings::Defaults() {
-    StationHudSettings s;
-    const auto shipped = nlohmann::json::parse(rs::ShippedFile("hud.json"), nullptr, /*allow_exceptions=*/false);
-    if (shipped.is_object()) Overlay(shipped, s);
-    return s;
-}
+StationHudSettings StationHudSettings::Defaults() { return rs::ShippedSettings<StationHudSettings>("hud.json", Overlay); }
 
 StationHudSettings StationHudSettings::Load(const std::string& path) {
-    StationHudSettings s = Defaults();
-    const rs::SettingsReader file(path, "HUD settings");
-    if (file.loaded()) Overlay(file.root(), s);
-    return s;
+    return rs::LoadSettings<StationHudSettings>("hud.json", path, "HUD settings", Overlay);
 }

@@ -3,7 +3,6 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/device/SettingsReader.h"
-#include "platform/device/ShippedData.h"
 #include "platform/engine/Log.h"
 
 using rs::Log;
@@ -50,16 +49,8 @@ void Overlay(const nlohmann::json& root, TutorialSettings& s) {
 
 }  // namespace
 
-TutorialSettings TutorialSettings::Defaults() {
-    TutorialSettings s;
-    const auto shipped = nlohmann::json::parse(rs::ShippedFile("hud_tutorial.json"), nullptr, /*allow_exceptions=*/false);
-    if (shipped.is_object()) Overlay(shipped, s);
-    return s;
-}
+TutorialSettings TutorialSettings::Defaults() { return rs::ShippedSettings<TutorialSettings>("hud_tutorial.json", Overlay); }
 
 TutorialSettings TutorialSettings::Load(const std::string& path) {
-    TutorialSettings s = Defaults();
-    const rs::SettingsReader file(path, "Tutorial settings");
-    if (file.loaded()) Overlay(file.root(), s);
-    return s;
+    return rs::LoadSettings<TutorialSettings>("hud_tutorial.json", path, "Tutorial settings", Overlay);
 }
