@@ -23,7 +23,9 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/prefs/StoreNotice.h"
 #include "platform/render/RenderModule.h"
+#include "platform/engine/SceneManager.h"
 #include "scenes/GameBoot.h"
+#include "scenes/GameScenes.h"
 
 namespace {
 
@@ -128,6 +130,8 @@ int main(int argc, char** argv) {
     engineOptions.headless = o.headless;
     engineOptions.manualClock = o.headless || automated;
     engineOptions.seed = o.seed ? o.seed : static_cast<std::uint32_t>(std::random_device{}());
+    rs::SceneManager::RegisterPlatformScenes();
+    RegisterGameScenes();
     rs::Engine engine(engineOptions);
     engine.SetInterrupt(&rs::StopSignals::flag());
 

@@ -26,7 +26,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/input/FixedJoystick.h"
-#include "platform/render/IconGenerator.h"
+#include "scenes/IconGenerator.h"
 #include "platform/render/RenderModule.h"
 #include "platform/ui/UiBuilders.h"
 #include "GamePlayWave.h"
@@ -50,6 +50,8 @@ struct Settings {
     int frames = 600;
     int startRuns = 7;
     bool startup = true;
+    bool frames_ = true;     // --start-only turns the drawn cases off
+    bool onlyGamePlay = false;
 };
 
 struct Figures {
@@ -133,9 +135,9 @@ Hud BuildHud() {
     Hud hud;
     rs::Canvas* canvas = rs::ui::CreateCanvas("BenchHud");
     rs::GameObject& root = canvas->gameObject();
-    const rs::Icon icons[] = {rs::Icon::Coin, rs::Icon::XpStar, rs::Icon::FuelDrop, rs::Icon::People, rs::Icon::Car};
+    const Icon icons[] = {Icon::Coin, Icon::XpStar, Icon::FuelDrop, Icon::People, Icon::Car};
     std::vector<std::shared_ptr<rs::Texture>> sprites;
-    for (rs::Icon icon : icons) sprites.push_back(rs::Texture::Create(rs::IconGenerator::Make(icon, 128)));
+    for (Icon icon : icons) sprites.push_back(rs::Texture::Create(IconGenerator::Make(icon, 128)));
     const glm::vec2 cell{192.0f, 216.0f};
     for (int i = 0; i < 50; ++i) {
         const int col = i % 10, row = i / 10;
@@ -313,7 +315,17 @@ int RunDrawnFrames(int argc, char** argv) {
             settings.startup = false;
             continue;
         }
-        std::fprintf(stderr, "drawn frames: unknown option %s (--frames=N --warmup=N --start-runs=N --no-startup)\n",
+        if (a == "--start-only") {
+            settings.frames_ = false;
+            continue;
+        }
+        if (a == "--only-gameplay") {
+            settings.onlyGamePlay = true;
+            continue;
+        }
+        std::fprintf(stderr,
+                     "drawn frames: unknown option %s (--frames=N --warmup=N --start-runs=N --no-startup "
+                     "--start-only --only-gameplay)\n",
                      argv[i]);
         return 2;
     }
@@ -326,6 +338,12 @@ int RunDrawnFrames(int argc, char** argv) {
     }
 
     std::vector<std::function<std::optional<Figures>(const Settings&)>> cases = {SandboxWithHud, GamePlayFullWave, MainMenu};
+    if (settings.onlyGamePlay) cases = {GamePlayFullWave};
+    if (!settings.frames_) {
+        cases.clear();
+        StartUp(settings);
+        return 0;
+    }
     std::vector<Figures> results;
     for (auto& run : cases) {
         std::optional<Figures> f = run(settings);

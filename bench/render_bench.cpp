@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/render/FontCache.h"
-#include "platform/render/IconGenerator.h"
+#include "scenes/IconGenerator.h"
 #include "platform/render/MeshData.h"
 #include "platform/render/TextLayout.h"
 #include "platform/render/UiBatcher.h"
@@ -22,7 +22,7 @@ void BM_SphereMesh(benchmark::State& state) {
 BENCHMARK(BM_SphereMesh);
 
 void BM_CoinIcon(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(rs::IconGenerator::Make(rs::Icon::Coin, static_cast<int>(state.range(0))));
+    for (auto _ : state) benchmark::DoNotOptimize(IconGenerator::Make(Icon::Coin, static_cast<int>(state.range(0))));
 }
 BENCHMARK(BM_CoinIcon)->Arg(64)->Arg(256);
 

@@ -20,8 +20,6 @@ namespace {
 using rs::testing::AdsTest;
 using Json = rs::ControlSession::Json;
 
-const rs::SceneRegistration nextScene("AdsUiNextScene", [](rs::Scene&) { rs::GameObject::Create("NextSceneMarker"); });
-
 // What game code read from Input, frame by frame.
 class InputProbe : public rs::Component {
 public:
@@ -229,6 +227,7 @@ TEST_F(AdsUiTest, TwoBannerRequestsShowOneBannerAboveEveryCanvasAcrossSceneLoads
     Run(1.0);
     EXPECT_EQ(ShownBanners(), std::vector<std::string>{"MediumRectangleAd"}) << "the top banner is hidden";
 
+    rs::SceneManager::Register("AdsUiNextScene", [](rs::Scene&) { rs::GameObject::Create("NextSceneMarker"); });
     engine.scenes().Load("AdsUiNextScene");
     Run(0.1);
     ASSERT_TRUE(Find("//NextSceneMarker"));

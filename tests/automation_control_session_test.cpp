@@ -33,7 +33,7 @@ GameObject* Make(const std::string& name, GameObject* parent = nullptr, glm::vec
     return o;
 }
 
-const SceneRegistration kStation("ControlStation", [](Scene&) {
+void BuildStation(Scene&) {
     GameObject* canvas = Make("Canvas");
     GameObject* dialog = Make("NoCoinsDialog", canvas);
     Make("Title", dialog);
@@ -48,11 +48,13 @@ const SceneRegistration kStation("ControlStation", [](Scene&) {
     Make("Hidden")->SetActive(false);
     Make("Dial", nullptr, {0.1f, 0, 0})->AddComponent<game::ui::Knob>();
     Make("Counter")->AddComponent<FrameCounter>();
-});
+}
+
 
 class ControlSessionTest : public testing::EngineTest {
 protected:
     void SetUp() override {
+        SceneManager::Register("ControlStation", BuildStation);
         ASSERT_TRUE(engine.scenes().LoadNow("ControlStation"));
         survivor = Make("GameManager");
         engine.scenes().DontDestroyOnLoad(*survivor);

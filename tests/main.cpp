@@ -2,6 +2,8 @@
 
 #include "audio/clips/GameClips.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/SceneManager.h"
+#include "scenes/GameScenes.h"
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
@@ -10,5 +12,7 @@ int main(int argc, char** argv) {
     // Scenes see every clip ready, so what a test hears does not depend on the workers'
     // timing; the cache spares most test processes the rendering.
     GameClips::Configure({ROADSIDE_TEST_CLIP_CACHE, true});
+    rs::SceneManager::RegisterPlatformScenes();
+    RegisterGameScenes();
     return RUN_ALL_TESTS();
 }

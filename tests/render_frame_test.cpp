@@ -10,7 +10,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/render/Bitmap.h"
-#include "platform/render/IconGenerator.h"
+#include "scenes/IconGenerator.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"

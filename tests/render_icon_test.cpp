@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "platform/render/BitmapPainter.h"
-#include "platform/render/IconGenerator.h"
+#include "scenes/IconGenerator.h"
 
 namespace rs {
 namespace {

@@ -13,7 +13,7 @@
 #include "platform/prefs/DataDirectory.h"
 #include "platform/render/BlobShadow.h"
 #include "platform/render/Camera.h"
-#include "platform/render/IconGenerator.h"
+#include "scenes/IconGenerator.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderModule.h"

@@ -128,7 +128,7 @@ void CarsTemplates::Build(GameObject& root, const CarDesign& design) {
     demand->TimerObj = gauge;
     demand->WaitTime = {30.0f, 60.0f, 120.0f};
     demand->timer = fill;
-    auto angry = HudWidgets::IconTexture(rs::Icon::MoodAngry);
+    auto angry = HudWidgets::IconTexture(Icon::MoodAngry);
     for (float x : {-0.5f, 0.5f}) {
         GameObject* face = WorldPanel("AngryEmoji", &root, {x, over + 0.6f, 0.0f}, {80.0f, 80.0f});
         auto* image = face->AddComponent<rs::Image>();

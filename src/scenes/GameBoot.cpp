@@ -21,7 +21,6 @@ void GameBoot::CreateSurvivors() {
 }
 
 bool GameBoot::Open(Engine& engine, const std::string& scene) {
-    static const SceneRegistration empty("Empty", [](Scene&) {});
     const std::string name = scene.empty() ? FirstScene() : scene;
     if (!SceneManager::IsRegistered(name)) {
         std::string known;

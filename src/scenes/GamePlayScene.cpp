@@ -9,6 +9,8 @@
 
 #include "audio/AudioClipsSource.h"
 #include "audio/clips/GameClips.h"
+#include "controls/MouseSensitivity.h"
+#include "controls/characterController.h"
 #include "economy/UI_Manager.h"
 #include "forecourt/CarFuelTankInteractable.h"
 #include "forecourt/FuelNeedleController.h"
@@ -19,8 +21,6 @@
 #include "forecourt/GasolineTankerFilling.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
-#include "controls/MouseSensitivity.h"
-#include "controls/characterController.h"
 #include "platform/engine/Engine.h"
 #include "platform/interaction/InteractionLabel.h"
 #include "platform/interaction/InteractionManager.h"
@@ -36,6 +36,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/FillImage.h"
 #include "platform/ui/Image.h"
+#include "platform/input/TouchOnlyGraphics.h"
+#include "platform/ui/HoldKeys.h"
 #include "platform/ui/PanelStack.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
@@ -43,8 +45,11 @@
 #include "scenes/CarsTemplates.h"
 #include "scenes/GamePlayProps.h"
 #include "scenes/GamePlaySettings.h"
+#include "scenes/GameScenes.h"
 #include "scenes/HudWidgets.h"
+#include "scenes/PauseMenuScreen.h"
 #include "scenes/StationHud.h"
+#include "scenes/StationPanels.h"
 #include "scenes/TouchControls.h"
 #include "scenes/Tutorial.h"
 #include "tutorial/ComputerScreenInteractable.h"
@@ -62,17 +67,13 @@ const glm::vec3 kSteel{0.55f, 0.57f, 0.60f};
 // The forecourt slab's top: blob shadows drawn lower would hide under it.
 const float kSlabTop = 0.02f;
 
-// Scene-wide objects the builders hand to each other.
-struct Station {
-    GamePlaySettings settings;
-    UI_Manager* hud = nullptr;
-    rs::PanelStack* panels = nullptr;
-    GasFillingController* forecourt = nullptr;
-    InteractionManager* zell = nullptr;
-    GameObject* player = nullptr;
-    GameObject* camera = nullptr;
-    GameObject* nozzle = nullptr;
-    GameObject* computer = nullptr;
+// What the player step makes for the later ones.
+struct PlayerParts {
+    GameObject& player;
+    GameObject& camera;
+    rs::InteractionManager& zell;
+    characterController& walker;
+    GameObject& stick;  // the on-screen joystick, drawn only for a touch player
 };
 
 rs::WaypointPath* Path(const std::string& name, const std::vector<glm::vec3>& points, float cornerRadius = 3.0f) {
@@ -107,7 +108,7 @@ void BuildCanopy() {
 }
 
 // The pump island with its nozzle, rest place, pipe model and put-back spot.
-void BuildPump(Station& s) {
+GameObject* BuildPump(const GamePlaySettings& settings, GasFillingController& f, rs::InteractionManager& zell) {
     GameObject* pump = GameObject::Create("Pump");
     Props::Block("Island", pump, {0.0f, 0.15f, -5.0f}, {6.0f, 0.3f, 1.5f}, {0.8f, 0.78f, 0.2f});
     GameObject* body = Props::Block("PumpBody", pump, {0.0f, 1.3f, -5.0f}, {1.2f, 2.0f, 0.7f}, kBrand);
@@ -127,8 +128,8 @@ void BuildPump(Station& s) {
     putBackBox->size = {0.45f, 0.5f, 0.3f};
     putBackBox->isTrigger = true;
     auto* putBackUse = putBack->AddComponent<GasNozzlePutBackInteractable>();
-    putBackUse->interactionString = s.settings.Text("GasNozzlePutBack");
-    putBackUse->zell = s.zell;
+    putBackUse->interactionString = settings.Text("GasNozzlePutBack");
+    putBackUse->zell = &zell;
     putBack->SetActive(false);
 
     // The nozzle itself, resting on its holster.
@@ -142,10 +143,10 @@ void BuildPump(Station& s) {
     auto* source = nozzle->AddComponent<rs::AudioSource>();
     source->playOnAwake = false;
     auto* pickup = nozzle->AddComponent<GasPumpZellPickup>();
-    pickup->interactionString = s.settings.Text("GasNozzle");
+    pickup->interactionString = settings.Text("GasNozzle");
     pickup->NozzleTransform = nozzle;
     pickup->PutBackLocation = putBack;
-    pickup->zell = s.zell;
+    pickup->zell = &zell;
     pickup->audioSource = source;
     pickup->pickupSounds = {GameClips::Get("pick_up")};
     pickup->putBackSounds = {GameClips::Get("put_back")};
@@ -158,17 +159,15 @@ void BuildPump(Station& s) {
              {-70.0f, 0.0f, 0.0f});
     dummy->SetActive(false);
 
-    GasFillingController& f = *s.forecourt;
     f.GasNozzle = nozzle;
     f.GasNozzlePositionInital = restPlace;
     f.GasNozzleDummy = dummy;
     f.GasNozzlePipe = pipe;
     f.GasNozzlePutBack = putBack;
-    s.nozzle = nozzle;
+    return nozzle;
 }
 
-void BuildRoads(Station& s) {
-    GasFillingController& f = *s.forecourt;
+void BuildRoads(GasFillingController& f) {
     GameObject* spawns = GameObject::Create("CarsSpawnPositions");
     for (int i = 0; i < 3; ++i) {
         const std::string name = i == 0 ? "CarsSpawnPosition" : "CarsSpawnPosition (" + std::to_string(i) + ")";
@@ -180,21 +179,20 @@ void BuildRoads(Station& s) {
     f.carExitPath = Path("carExitPath", {{-10.0f, 0.0f, -8.0f}, {-18.0f, 0.0f, -21.0f}, {-70.0f, 0.0f, -21.0f}});
 }
 
-void BuildForecourt(Station& s) {
+GasFillingController& BuildForecourt(const GamePlaySettings& settings, UI_Manager& hud, const PlayerParts& player) {
     GameObject* controller = GameObject::Create("GasFillingController");
     auto* f = controller->AddComponent<GasFillingController>();
-    s.forecourt = f;
-    f->MaxCarsToSpawn = s.settings.MaxCarsToSpawn;
-    for (const CarDesign& design : s.settings.cars) f->cars.push_back(CarsTemplates::Make(design));
+    f->MaxCarsToSpawn = settings.MaxCarsToSpawn;
+    for (const CarDesign& design : settings.cars) f->cars.push_back(CarsTemplates::Make(design));
 
     GameObject* tank = GameObject::Create("FuelTankForCars_Interactable");
     auto* box = tank->AddComponent<rs::BoxCollider>();
     box->size = glm::vec3(0.6f);
     box->isTrigger = true;
     auto* tankUse = tank->AddComponent<CarFuelTankInteractable>();
-    tankUse->interactionString = s.settings.Text("FuelTank");
-    tankUse->zell = s.zell;
-    tankUse->ZELL_Camera = s.camera;
+    tankUse->interactionString = settings.Text("FuelTank");
+    tankUse->zell = &player.zell;
+    tankUse->ZELL_Camera = &player.camera;
     tank->SetActive(false);
     f->FuelTankForCars_Interactable = tank;
 
@@ -202,14 +200,15 @@ void BuildForecourt(Station& s) {
     fillingCamera->AddComponent<rs::Camera>()->depth = 5.0f;
     fillingCamera->SetActive(false);
     f->GasNozzleCamera = fillingCamera;
-    f->Zell_player = s.player;
-    f->Zell_interaction = s.hud->ZELL_UI;
+    f->Zell_player = &player.player;
+    f->Zell_interaction = hud.ZELL_UI;
+    return *f;
 }
 
 // The player starts in front of the mart, beside its door, facing the forecourt: the pump
 // ahead on the left, the road where the cars come in on the right.
-void BuildPlayer(Station& s) {
-    GameObject* player = Props::Place("Player", nullptr, {3.5f, 0.0f, 7.4f}, {0.0f, -10.0f, 0.0f});
+PlayerParts BuildPlayer(const GamePlaySettings& settings, UI_Manager& hud, rs::PanelStack& panels) {
+    GameObject* player = Props::Place("Player", nullptr, {3.5f, 0.0f, 7.4f}, {0.0f, 20.0f, 0.0f});
     auto* body = player->AddComponent<rs::CharacterController>();
     body->radius = 0.35f;
     body->height = 1.8f;
@@ -219,37 +218,45 @@ void BuildPlayer(Station& s) {
     walker->playerCamera = camera->AddComponent<rs::Camera>();
     walker->playerCamera->depth = 1.0f;
     walker->cameraTransform = &camera->transform();
-    walker->panels = s.panels;
+    walker->panels = &panels;
     walker->mouseSensitivity = MouseSensitivity::Read();
     // Phones walk with the on-screen stick and look by dragging; keys, pads and the protocol
     // move the same stick and feed the same field.
-    const TouchControls touch = BuildTouchControls(*s.hud->PlayerControls);
+    const TouchControls touch = BuildTouchControls(*hud.PlayerControls);
     walker->fixedJoystick = touch.joystick;
     walker->fixedTouch = touch.touch;
     auto* zell = player->AddComponent<rs::InteractionManager>();
     zell->cameraTransform = &camera->transform();
-    zell->reach = s.settings.interactionReach;
-    s.player = player;
-    s.camera = camera;
-    s.zell = zell;
+    zell->reach = settings.interactionReach;
+    return {*player, *camera, *zell, *walker, touch.joystick->gameObject()};
 }
 
-// Reticle, label and the on-screen use button, inside the HUD's interaction container.
-void BuildInteractionUi(Station& s) {
-    GameObject* zellUi = s.hud->ZELL_UI.get();
+// Reticle, label and the on-screen use button, inside the HUD's interaction container; returns the button.
+GameObject& BuildInteractionUi(const GamePlaySettings& settings, UI_Manager& hud, rs::InteractionManager& zell) {
+    GameObject* zellUi = hud.ZELL_UI.get();
     ui::CreatePanel("Reticle", zellUi, {0.5f, 0.5f}, {0.0f, 0.0f}, {14.0f, 14.0f}, {1.0f, 1.0f, 1.0f, 0.9f}, 7.0f)->raycastTarget = false;
     rs::Text* label = HudWidgets::Label("InteractionLabel", zellUi, {0.5f, 0.5f}, {0.0f, -50.0f}, {900.0f, 60.0f}, "", 34.0f);
     auto* shower = zellUi->AddComponent<rs::InteractionLabel>();
-    shower->manager = s.zell;
+    shower->manager = &zell;
     shower->label = label;
-    HudWidgets::Button("PressUse", zellUi, {1.0f, 0.0f}, {-200.0f, 200.0f}, {220.0f, 220.0f}, s.settings.Text("Use"), HudWidgets::kButton)
-        ->onClick.push_back([zell = Ref<rs::InteractionManager>(s.zell)] { zell->PressUse(); });
+    rs::Button* use = HudWidgets::Button("PressUse", zellUi, {1.0f, 0.0f}, {-200.0f, 200.0f}, {220.0f, 220.0f},
+                                         settings.Text("Use"), HudWidgets::kButton);
+    use->onClick.push_back([z = Ref<rs::InteractionManager>(zell)] { z->PressUse(); });
+    return use->gameObject();
+}
+
+// Escape and pad B close the station's screens; with nothing open Escape pauses. The touch
+// controls draw only for a touch player.
+void BuildWaysBack(UI_Manager& hud, rs::PanelStack& panels, characterController& walker, std::vector<Ref<GameObject>> touchOnly) {
+    RegisterStationPanels(panels, hud);
+    const PauseMenuScreen pause = BuildPauseMenu(panels, walker, hud.gameObject());
+    touchOnly.emplace_back(pause.pauseButton);
+    hud.gameObject().AddComponent<rs::TouchOnlyGraphics>()->targets = std::move(touchOnly);
 }
 
 // The fill button and the two-needle gauge: 94 degrees is empty, each litre 2.35 degrees less.
-void BuildFillPanel(Station& s) {
-    GameObject* panel = s.hud->CarFuelManagerPanel.get();
-    GasFillingController& f = *s.forecourt;
+void BuildFillPanel(const GamePlaySettings& settings, UI_Manager& hud, GasFillingController& f) {
+    GameObject* panel = hud.CarFuelManagerPanel.get();
     GameObject* gauge = ui::CreateElement("FuelGauge", panel, {0.5f, 0.0f}, {0.0f, 300.0f}, {420.0f, 420.0f});
     auto* dial = gauge->AddComponent<rs::Image>();
     dial->color = {0.1f, 0.12f, 0.16f, 0.92f};
@@ -290,14 +297,18 @@ void BuildFillPanel(Station& s) {
     ui::CreatePanel("NeedleHub", gauge, {0.5f, 0.5f}, {0.0f, 0.0f}, {34.0f, 34.0f}, {0.08f, 0.09f, 0.12f, 1.0f}, 17.0f)->raycastTarget = false;
 
     rs::Button* fill = HudWidgets::Button("OnFillFuelButtonPressed", panel, {1.0f, 0.0f}, {-260.0f, 260.0f}, {320.0f, 320.0f},
-                                 s.settings.Text("FillButton"), HudWidgets::kGold);
+                                 settings.Text("FillButton"), HudWidgets::kGold);
     fill->onPress.push_back([g = Ref<GasFillingController>(&f)] { g->OnFillFuelButtonPressed(); });
+    // A held Space or pad A fills as a finger on the button does.
+    auto* keys = fill->gameObject().AddComponent<rs::HoldKeys>();
+    keys->keys = {"space"};
+    keys->padButtons = {"a"};
     fill->onRelease.push_back([g = Ref<GasFillingController>(&f)] { g->OnFillFuelButtonReleased(); });
 }
 
 // The computer's fuel panel, inside the HUD's fuel-stock screen.
-void BuildFuelPanel(Station& s) {
-    GameObject* menu = s.hud->ComputerScreen ? s.hud->ComputerScreen->FindChild("FuelSupplyMenu") : nullptr;
+void BuildFuelPanel(const GamePlaySettings& settings, UI_Manager& hud) {
+    GameObject* menu = hud.ComputerScreen ? hud.ComputerScreen->FindChild("FuelSupplyMenu") : nullptr;
     if (!menu) {
         Log::Error("GamePlay: the computer screen has no FuelSupplyMenu; the fuel panel is left out");
         return;
@@ -305,10 +316,10 @@ void BuildFuelPanel(Station& s) {
     // Opaque and below the computer's title, so the main screen's buttons do not show through.
     ui::CreatePanel("FuelPanel", menu, {0.5f, 0.5f}, {0.0f, -40.0f}, {1300.0f, 820.0f}, {0.08f, 0.10f, 0.14f, 1.0f}, 24.0f);
     GameObject* card = menu->FindChild("FuelPanel");
-    HudWidgets::Label("Title", card, {0.5f, 1.0f}, {0.0f, -60.0f}, {800.0f, 70.0f}, s.settings.Text("FuelPanelTitle"), 48.0f)->bold = true;
+    HudWidgets::Label("Title", card, {0.5f, 1.0f}, {0.0f, -60.0f}, {800.0f, 70.0f}, settings.Text("FuelPanelTitle"), 48.0f)->bold = true;
 
     auto* panel = menu->AddComponent<FuelSupplyController>();
-    panel->TotalCapacity = s.settings.TotalCapacity;
+    panel->TotalCapacity = settings.TotalCapacity;
     rs::FillImage* gauge = HudWidgets::Bar("FuelFillAmount", card, {0.5f, 1.0f}, {0.0f, -170.0f}, {900.0f, 60.0f}, {0.95f, 0.75f, 0.15f, 1.0f});
     panel->FuelFillAmount = gauge;
     panel->FuelAvailableText = HudWidgets::Label("FuelAvailableText", card, {0.5f, 1.0f}, {0.0f, -250.0f}, {600.0f, 60.0f}, "", 38.0f);
@@ -319,7 +330,7 @@ void BuildFuelPanel(Station& s) {
     HudWidgets::Button("AddMoreFuel", card, {0.5f, 0.5f}, {300.0f, 40.0f}, {120.0f, 120.0f}, "+", HudWidgets::kButton)
         ->onClick.push_back([p = Ref<FuelSupplyController>(panel)] { p->AddMoreFuel(); });
 
-    const auto& presets = s.settings.presetAmounts;
+    const auto& presets = settings.presetAmounts;
     const float spacing = 240.0f;
     for (std::size_t i = 0; i < presets.size(); ++i) {
         const std::string name = i == 0 ? "FuelSetButtonPressed" : "FuelSetButtonPressed (" + std::to_string(i) + ")";
@@ -330,16 +341,16 @@ void BuildFuelPanel(Station& s) {
     }
     panel->PriceToPay = HudWidgets::Label("PriceToPay", card, {0.5f, 0.0f}, {0.0f, 205.0f}, {700.0f, 60.0f}, "Price To Pay: 0", 40.0f);
     rs::Button* buy = HudWidgets::Button("RefillButton", card, {0.5f, 0.0f}, {0.0f, 100.0f}, {360.0f, 110.0f},
-                                s.settings.Text("RefillButton"), HudWidgets::kGold);
+                                settings.Text("RefillButton"), HudWidgets::kGold);
     buy->onClick.push_back([p = Ref<FuelSupplyController>(panel)] { p->RefillButtonPressed(); });
     panel->RefillButton = &buy->gameObject();
     rs::Text* notice = HudWidgets::Label("InProgressNotif", card, {0.5f, 0.0f}, {400.0f, 100.0f}, {380.0f, 60.0f},
-                                s.settings.Text("InProgressNotif"), 30.0f);
+                                settings.Text("InProgressNotif"), 30.0f);
     notice->gameObject().SetActive(false);
     panel->InProgressNotif = &notice->gameObject();
 }
 
-void BuildTanker(Station& s) {
+void BuildTanker(UI_Manager& hud) {
     GameObject* manager = GameObject::Create("GasolineTankerFilling");
     auto* tanker = manager->AddComponent<GasolineTankerFilling>();
 
@@ -380,7 +391,7 @@ void BuildTanker(Station& s) {
 
     // The delivery bar, inside the HUD's delivery screen; kept low, clear of the tutorial's
     // hands in the middle of the screen.
-    GameObject* screen = s.hud->FuelRefillingScreen.get();
+    GameObject* screen = hud.FuelRefillingScreen.get();
     tanker->fill = HudWidgets::Bar("fill", screen, {0.5f, 0.0f}, {0.0f, 185.0f}, {1000.0f, 50.0f}, {0.95f, 0.75f, 0.15f, 1.0f});
     tanker->progress = HudWidgets::ProgressSlider("progress", screen, {0.5f, 0.0f}, {0.0f, 235.0f}, {1000.0f, 24.0f}, 100.0f);
     tanker->porgressPerc = HudWidgets::Label("porgressPerc", screen, {0.5f, 0.0f}, {0.0f, 285.0f}, {300.0f, 70.0f}, "0%", 48.0f);
@@ -390,7 +401,7 @@ void BuildTanker(Station& s) {
     tanker->oilTankerInitialPos = &start->transform();
 }
 
-void BuildMart(Station& s) {
+GameObject* BuildMart(const GamePlaySettings& settings) {
     GameObject* mart = GameObject::Create("Mart");
     const glm::vec3 wall{0.92f, 0.88f, 0.78f};
     Props::Block("Floor", mart, {0.0f, 0.02f, 13.0f}, {14.0f, 0.04f, 8.0f}, {0.75f, 0.72f, 0.68f}, false);
@@ -415,8 +426,8 @@ void BuildMart(Station& s) {
     screenBox->size = {0.7f, 0.6f, 0.3f};
     screenBox->center = {0.0f, 0.3f, 0.0f};
     screenBox->isTrigger = true;
-    computer->AddComponent<ComputerScreenInteractable>()->interactionString = s.settings.Text("Computer");
-    s.computer = computer;
+    computer->AddComponent<ComputerScreenInteractable>()->interactionString = settings.Text("Computer");
+    return computer;
 }
 
 void BuildSounds() {
@@ -448,31 +459,29 @@ void BuildSounds() {
     ambience->Play();
 }
 
+}  // namespace
+
 void BuildGamePlay(Scene&) {
-    Station s;
-    s.settings = GamePlaySettings::Load();
+    const GamePlaySettings settings = GamePlaySettings::Load();
     BuildSounds();
     BuildGround();
     BuildCanopy();
-    s.hud = BuildStationHud();
-    s.panels = s.hud->gameObject().AddComponent<rs::PanelStack>();
-    BuildPlayer(s);
-    BuildForecourt(s);
-    BuildPump(s);
-    BuildRoads(s);
-    BuildInteractionUi(s);
-    BuildFillPanel(s);
-    BuildFuelPanel(s);
-    BuildTanker(s);
-    BuildMart(s);
+    UI_Manager& hud = *BuildStationHud();
+    rs::PanelStack& panels = *hud.gameObject().AddComponent<rs::PanelStack>();
+    const PlayerParts player = BuildPlayer(settings, hud, panels);
+    GasFillingController& forecourt = BuildForecourt(settings, hud, player);
+    GameObject* nozzle = BuildPump(settings, forecourt, player.zell);
+    BuildRoads(forecourt);
+    GameObject& use = BuildInteractionUi(settings, hud, player.zell);
+    BuildFillPanel(settings, hud, forecourt);
+    BuildWaysBack(hud, panels, player.walker, {&player.stick, &use});
+    BuildFuelPanel(settings, hud);
+    BuildTanker(hud);
+    GameObject* computer = BuildMart(settings);
     TutorialPlaces places;
     places.marketRoute = {{3.0f, 0.02f, 2.0f}, {0.5f, 0.02f, 6.0f}, {0.0f, 0.02f, 9.5f}, {3.0f, 0.02f, 12.4f}};
     places.gasStationRoute = {{0.0f, 0.02f, 10.5f}, {0.0f, 0.02f, 7.0f}, {1.5f, 0.02f, -1.0f}, {1.2f, 0.02f, -6.2f}};
-    places.computer = s.computer->transform().position();
-    places.nozzle = s.nozzle->transform().position();
+    places.computer = computer->transform().position();
+    places.nozzle = nozzle->transform().position();
     BuildTutorial(places);
 }
-
-const SceneRegistration kGamePlay("GamePlay", BuildGamePlay);
-
-}  // namespace

@@ -7,7 +7,7 @@
 #include <glm/glm.hpp>
 
 #include "core/Game.h"
-#include "platform/render/IconGenerator.h"
+#include "scenes/IconGenerator.h"
 #include "platform/ui/UiBuilders.h"
 
 namespace rs {
@@ -31,5 +31,5 @@ public:
     // A read-only slider whose gold "Fill" grows to `maxValue`.
     static rs::Slider* ProgressSlider(const std::string& name, GameObject* parent, glm::vec2 anchor,
                                       glm::vec2 position, glm::vec2 size, float maxValue);
-    static std::shared_ptr<rs::Texture> IconTexture(rs::Icon icon);
+    static std::shared_ptr<rs::Texture> IconTexture(Icon icon);
 };

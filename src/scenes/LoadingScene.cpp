@@ -12,10 +12,13 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiBuilders.h"
+#include "scenes/GameScenes.h"
 
 namespace {
 
 using Palette = MenuWidgets::Palette;
+
+}  // namespace
 
 void BuildLoading(Scene&) {
     const FrontendTexts texts = FrontendTexts::Load();
@@ -52,7 +55,3 @@ void BuildLoading(Scene&) {
     handler->LoadingLine = &bar;
     handler->sceneName = &destination;
 }
-
-const SceneRegistration registration("Loading", BuildLoading);
-
-}  // namespace

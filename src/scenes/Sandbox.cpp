@@ -262,8 +262,6 @@ void BuildSampleHud() {
     click->onClick.push_back([source] { source->Play(); });
 }
 
-const SceneRegistration registration("Sandbox", &Sandbox::Build);
-
 }  // namespace
 
 void Sandbox::Build(Scene&) {

@@ -6,8 +6,6 @@
 #include "frontend/MenuBackdrop.h"
 #include "frontend/MenuWidgets.h"
 #include "frontend/StartLoadingHandler.h"
-#include "platform/engine/SceneManager.h"
-#include "platform/render/IconGenerator.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/FillImage.h"
 #include "platform/ui/Image.h"
@@ -15,10 +13,14 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiBuilders.h"
 #include "scenes/GameBoot.h"
+#include "scenes/GameScenes.h"
+#include "scenes/IconGenerator.h"
 
 namespace {
 
 using Palette = MenuWidgets::Palette;
+
+}  // namespace
 
 void BuildStart(Scene&) {
     GameBoot::CreateSurvivors();
@@ -33,7 +35,7 @@ void BuildStart(Scene&) {
     GameObject* badge = GameObject::Create("Badge", canvas);
     ui::Place(*badge, {0.5f, 0.5f}, {0, 350}, {170, 170});
     auto* drop = badge->AddComponent<rs::Image>();
-    drop->sprite = rs::Texture::Create(rs::IconGenerator::Make(rs::Icon::FuelDrop, 256));
+    drop->sprite = rs::Texture::Create(IconGenerator::Make(Icon::FuelDrop, 256));
     drop->preserveAspect = true;
 
     GameObject& title = *MenuWidgets::Title(canvas, texts.Get("title"), texts.Get("tagline"), 220.0f);
@@ -49,7 +51,3 @@ void BuildStart(Scene&) {
     GameObject* handler = GameObject::Create("StartLoadingHandler");
     handler->AddComponent<StartLoadingHandler>()->LoadingLine = &bar;
 }
-
-const SceneRegistration registration("Start", BuildStart);
-
-}  // namespace

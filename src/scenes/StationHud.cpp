@@ -13,6 +13,8 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Template.h"
 #include "platform/ui/Button.h"
+#include "platform/engine/Engine.h"
+#include "platform/ui/PanelStack.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -74,6 +76,8 @@ void BuildRateUsDialog(GameObject& root, const StationHudSettings& settings) {
         ->onClick.push_back([h] { h->RateUsYesPressed(); });
     HudWidgets::Button("RateUsNoPressed", &root, {0.5f, 0.5f}, {170.0f, -150.0f}, {280.0f, 90.0f}, "Later", HudWidgets::kClose, kCaptionSize)
         ->onClick.push_back([h] { h->RateUsNoPressed(); });
+    // Going back answers "Later".
+    if (auto* panels = Engine::Current().FindObjectOfType<rs::PanelStack>()) panels->Add(root, [h] { h->RateUsNoPressed(); });
 }
 
 void BuildComputerScreen(UI_Manager& ui, GameObject* hud, const StationHudSettings& settings) {
@@ -88,7 +92,7 @@ void BuildComputerScreen(UI_Manager& ui, GameObject* hud, const StationHudSettin
     GameObject* main = ui::CreateStretched("MainMenuObj", screen);
     inventory->MainMenuObj = main;
     HudWidgets::Label("Title", main, {0.5f, 1.0f}, {0.0f, -90.0f}, {1200.0f, 100.0f}, "Station Computer", 56.0f)->bold = true;
-    ui::CreateIcon("CoinIcon", main, {1.0f, 1.0f}, {-320.0f, -93.0f}, 64.0f, HudWidgets::IconTexture(rs::Icon::Coin));
+    ui::CreateIcon("CoinIcon", main, {1.0f, 1.0f}, {-320.0f, -93.0f}, 64.0f, HudWidgets::IconTexture(Icon::Coin));
     inventory->coinsText.push_back(
         HudWidgets::Label("coinsText", main, {1.0f, 1.0f}, {-100.0f, -90.0f}, {200.0f, 70.0f}, "0", 44.0f, rs::TextAnchor::MiddleLeft));
 
@@ -153,8 +157,8 @@ UI_Manager* BuildStationHud(const StationHudSettings& settings) {
     ui->CustomersWaiting = settings.Text("CustomersWaiting");
     ui->CarsWaiting = settings.Text("CarsWaiting");
     ui->ObjectiveString = settings.Text("ObjectiveString");
-    ui->People = HudWidgets::IconTexture(rs::Icon::People);
-    ui->Cars = HudWidgets::IconTexture(rs::Icon::Car);
+    ui->People = HudWidgets::IconTexture(Icon::People);
+    ui->Cars = HudWidgets::IconTexture(Icon::Car);
 
     // Containers filled by the controls, the interaction kit and the washing screen; first so
     // they draw beneath the panels and dialogs.
@@ -166,11 +170,11 @@ UI_Manager* BuildStationHud(const StationHudSettings& settings) {
     // Counters along the top edge, each with the last change beneath it.
     GameObject* top = ui::CreateElement("TopBar", hud, {0.0f, 1.0f}, {40.0f, -30.0f}, {1180.0f, 100.0f});
     ui::AddImage(*top, HudWidgets::kBar, 20.0f);
-    ui::CreateIcon("CoinIcon", top, {0.0f, 0.5f}, {30.0f, 0.0f}, 64.0f, HudWidgets::IconTexture(rs::Icon::Coin));
+    ui::CreateIcon("CoinIcon", top, {0.0f, 0.5f}, {30.0f, 0.0f}, 64.0f, HudWidgets::IconTexture(Icon::Coin));
     ui->TotalCoins = HudWidgets::Label("TotalCoins", top, {0.0f, 0.5f}, {110.0f, 0.0f}, {240.0f, 80.0f}, "0", 44.0f, rs::TextAnchor::MiddleLeft);
-    ui::CreateIcon("XpIcon", top, {0.0f, 0.5f}, {400.0f, 0.0f}, 64.0f, HudWidgets::IconTexture(rs::Icon::XpStar));
+    ui::CreateIcon("XpIcon", top, {0.0f, 0.5f}, {400.0f, 0.0f}, 64.0f, HudWidgets::IconTexture(Icon::XpStar));
     ui->TotalXP = HudWidgets::Label("TotalXP", top, {0.0f, 0.5f}, {480.0f, 0.0f}, {200.0f, 80.0f}, "0", 44.0f, rs::TextAnchor::MiddleLeft);
-    ui::CreateIcon("FuelIcon", top, {0.0f, 0.5f}, {760.0f, 0.0f}, 64.0f, HudWidgets::IconTexture(rs::Icon::FuelDrop));
+    ui::CreateIcon("FuelIcon", top, {0.0f, 0.5f}, {760.0f, 0.0f}, 64.0f, HudWidgets::IconTexture(Icon::FuelDrop));
     ui->FuelAvailable = HudWidgets::Label("FuelAvailable", top, {0.0f, 0.5f}, {840.0f, 0.0f}, {320.0f, 80.0f}, "0 L", 44.0f, rs::TextAnchor::MiddleLeft);
     ui->ADD_Coins_Text = HudWidgets::Label("ADD_Coins_Text", top, {0.0f, 0.0f}, {110.0f, -50.0f}, {110.0f, 44.0f}, "", 30.0f, rs::TextAnchor::MiddleLeft);
     ui->ADD_Tip_Text = HudWidgets::Label("ADD_Tip_Text", top, {0.0f, 0.0f}, {230.0f, -50.0f}, {110.0f, 44.0f}, "", 30.0f, rs::TextAnchor::MiddleLeft);

@@ -84,7 +84,7 @@ void Start() {
     State& state = TheState();
     std::call_once(state.started, [&] {
         std::vector<rs::ClipRecipe> recipes;
-        for (const GameClip& c : TheTable()) recipes.push_back({c.name, c.loop, [&c] { return Make(c); }});
+        for (const GameClip& c : TheTable()) recipes.push_back({c.name, c.loop, [c] { return Make(c); }});
         rs::ClipLibrary::Shared().Render(std::move(recipes), {state.options.cacheDir, RecipesKey(), 0});
     });
 }

@@ -20,6 +20,8 @@ constexpr int kPrepareFrames = 3;
 
 void SceneManager::Register(const std::string& name, Builder builder) { Registry()[name] = std::move(builder); }
 
+void SceneManager::RegisterPlatformScenes() { Register("Empty", [](Scene&) {}); }
+
 bool SceneManager::IsRegistered(const std::string& name) { return Registry().count(name) > 0; }
 
 std::vector<std::string> SceneManager::RegisteredNames() {

@@ -31,8 +31,11 @@ class SceneManager {
 public:
     using Builder = std::function<void(Scene&)>;
 
-    // Builders register once per process, usually from a static SceneRegistration.
+    // Builders are registered by explicit calls at start-up: RegisterPlatformScenes, then the
+    // game's own. Registering a name again replaces its builder.
     static void Register(const std::string& name, Builder builder);
+    // The platform's own scenes: "Empty".
+    static void RegisterPlatformScenes();
     static bool IsRegistered(const std::string& name);
     static std::vector<std::string> RegisteredNames();
 
@@ -70,12 +73,6 @@ private:
     std::unique_ptr<Scene> persistent_;
     std::string pending_;
     std::vector<std::shared_ptr<AsyncOperation>> async_;
-};
-
-struct SceneRegistration {
-    SceneRegistration(const std::string& name, SceneManager::Builder builder) {
-        SceneManager::Register(name, std::move(builder));
-    }
 };
 
 }  // namespace rs

@@ -79,8 +79,8 @@ Bitmap AdArt::Illustration(const AdCreative& creative, int size) {
     const int side = static_cast<int>(size * 0.30f);
     p.Ellipse({0.42f, 0.86f}, {0.24f, 0.045f}, Hex(0x000000, 0.22f));
     p.Ellipse({0.80f, 0.90f}, {0.12f, 0.03f}, Hex(0x000000, 0.22f));
-    Composite(b, IconGenerator::Make(creative.hero, hero), static_cast<int>(size * 0.13f), static_cast<int>(size * 0.30f));
-    Composite(b, IconGenerator::Make(creative.sidekick, side), static_cast<int>(size * 0.65f), static_cast<int>(size * 0.60f));
+    if (creative.hero) Composite(b, creative.hero(hero), static_cast<int>(size * 0.13f), static_cast<int>(size * 0.30f));
+    if (creative.sidekick) Composite(b, creative.sidekick(side), static_cast<int>(size * 0.65f), static_cast<int>(size * 0.60f));
 
     for (vec2 c : {vec2{0.16f, 0.22f}, vec2{0.58f, 0.16f}, vec2{0.90f, 0.58f}})
         p.Polygon(Sparkle(c, 0.045f), Hex(0xFFFFFF, 0.9f));

@@ -5,20 +5,20 @@ namespace {
 
 glm::vec4 Hex(unsigned rgb) { return {((rgb >> 16) & 0xFF) / 255.0f, ((rgb >> 8) & 0xFF) / 255.0f, (rgb & 0xFF) / 255.0f, 1.0f}; }
 
-}  // namespace
-
-const std::vector<AdCreative>& AdCreative::All() {
-    static const std::vector<AdCreative> creatives = {
-        {"Sparkle Wash", "Spotless in five minutes", "Foam, rinse and shine: the wash your car has been waiting for.",
-         "Book a wash", Icon::Car, Icon::ItemSponge, Hex(0x5BC0F8), Hex(0xD8F1FF), Hex(0x3D7BFF)},
-        {"Fizz Cola", "Ice-cold. Extra fizz.", "The road trip's favourite soda, waiting in the mart's cooler.", "Grab one",
-         Icon::ItemSoda, Icon::ItemCandy, Hex(0xFF8A4C), Hex(0xFFD98A), Hex(0xE8412C)},
-        {"Crunch Chips", "Crunch o'clock!", "Sea-salt chips made for the long drive. Share the bag, or don't.",
-         "Try them", Icon::ItemChips, Icon::ItemWater, Hex(0x3FC1B0), Hex(0xD9F7E8), Hex(0x1E9E6A)},
-        {"FuelUp Rewards", "Every litre counts", "Collect points at every pump and fill up for less next time.",
-         "Join free", Icon::FuelDrop, Icon::Coin, Hex(0x6A5ACD), Hex(0xF6B48A), Hex(0xFF6A00)},
+std::vector<AdCreative>& Installed() {
+    static std::vector<AdCreative> creatives = {
+        {"Your Brand", "Your ad here", "A house ad of the ad networks' stand-ins.", "Learn more", nullptr, nullptr,
+         Hex(0x5BC0F8), Hex(0xD8F1FF), Hex(0x3D7BFF)},
     };
     return creatives;
+}
+
+}  // namespace
+
+const std::vector<AdCreative>& AdCreative::All() { return Installed(); }
+
+void AdCreative::Install(std::vector<AdCreative> creatives) {
+    if (!creatives.empty()) Installed() = std::move(creatives);
 }
 
 std::size_t AdCreative::Pick(std::string_view unitId, unsigned serial) {

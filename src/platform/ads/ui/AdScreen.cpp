@@ -2,9 +2,7 @@
 
 #include "platform/ads/AdRuntime.h"
 #include "platform/ads/ui/AdCanvas.h"
-#include "platform/ads/ui/AdsPreview.h"
 #include "platform/engine/Log.h"
-#include "platform/engine/SceneManager.h"
 #include "platform/render/RenderModule.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiBuilders.h"
@@ -12,9 +10,6 @@
 
 namespace rs {
 namespace {
-
-// Registered here: the platform library is linked piecemeal, and this file is always in.
-const SceneRegistration previewRegistration(AdsPreview::kSceneName, &AdsPreview::Build);
 
 bool Under(const GameObject& object, const GameObject& root) {
     for (const GameObject* o = &object; o; o = o->parent())

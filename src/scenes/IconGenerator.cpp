@@ -1,4 +1,4 @@
-#include "platform/render/IconGenerator.h"
+#include "scenes/IconGenerator.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,9 +6,9 @@
 
 #include <glm/geometric.hpp>
 
+#include "core/Game.h"
 #include "platform/render/BitmapPainter.h"
 
-namespace rs {
 namespace {
 
 using glm::vec2;
@@ -254,4 +254,3 @@ std::optional<Icon> IconGenerator::FromName(std::string_view name) {
     return std::nullopt;
 }
 
-}  // namespace rs

@@ -1,17 +1,17 @@
-#include "platform/ads/ui/AdsPreview.h"
+#include "scenes/AdsPreview.h"
 
 #include <string>
 
 #include "platform/ads/AdRuntime.h"
 #include "platform/ads/ui/AdScreen.h"
-#include "platform/engine/SceneManager.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/UiBuilders.h"
 
-namespace rs {
 namespace {
 
 constexpr const char* kTestBanner = "ca-app-pub-3940256099942544/6300978111";
@@ -106,4 +106,3 @@ void AdsPreview::Build(Scene&) {
     }
 }
 
-}  // namespace rs

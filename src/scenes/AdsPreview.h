@@ -3,9 +3,8 @@
 // ad screen straight through the overlay (a top banner, a medium rectangle, an interstitial,
 // a rewarded video, the consent form), so the ads can be looked at and driven by the control
 // protocol without a game scene asking for them. Not part of the game's flow.
+#include "core/Game.h"
 #include "platform/engine/Scene.h"
-
-namespace rs {
 
 class AdsPreview {
 public:
@@ -13,4 +12,3 @@ public:
     static void Build(Scene& scene);
 };
 
-}  // namespace rs

@@ -1,0 +1,16 @@
+#include "scenes/GameScenes.h"
+
+#include "ads/HouseAds.h"
+#include "platform/engine/SceneManager.h"
+#include "scenes/AdsPreview.h"
+#include "scenes/Sandbox.h"
+
+void RegisterGameScenes() {
+    SceneManager::Register("Start", BuildStart);
+    SceneManager::Register("MainManu", BuildMainMenu);
+    SceneManager::Register("Loading", BuildLoading);
+    SceneManager::Register("GamePlay", BuildGamePlay);
+    SceneManager::Register("Sandbox", &Sandbox::Build);
+    SceneManager::Register(AdsPreview::kSceneName, &AdsPreview::Build);
+    HouseAds::Install();
+}

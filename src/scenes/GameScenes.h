@@ -1,0 +1,14 @@
+#pragma once
+// The game's scenes, registered by one explicit call at start-up, after the platform's
+// (SceneManager::RegisterPlatformScenes). Each builder makes the whole scene in the open scene.
+#include "core/Game.h"
+#include "platform/engine/Scene.h"
+
+void BuildStart(Scene& scene);
+void BuildMainMenu(Scene& scene);
+void BuildLoading(Scene& scene);
+void BuildGamePlay(Scene& scene);
+
+// Registers every scene above, "Sandbox" and "AdsPreview", and hands the ad stand-ins the
+// game's house ads.
+void RegisterGameScenes();
