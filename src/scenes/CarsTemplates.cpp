@@ -1,6 +1,7 @@
 #include "scenes/CarsTemplates.h"
 
 #include "forecourt/CarFuelDemand.h"
+#include "forecourt/PatienceGauge.h"
 #include "forecourt/VehicleAIController.h"
 #include "forecourt/VehicleWheelsRotation.h"
 #include "platform/anim/Animator.h"
@@ -112,13 +113,30 @@ void CarsTemplates::Build(GameObject& root, const CarDesign& design) {
 
     // Patience gauge and angry faces above the roof.
     const float over = floorHeight + p.bodyHeight + p.cabinHeight + 0.7f;
-    GameObject* gauge = WorldPanel("TimerObj", &root, {0.0f, over, 0.0f}, {220.0f, 34.0f});
-    gauge->AddComponent<rs::Image>()->color = {0.0f, 0.0f, 0.0f, 0.6f};
+    GameObject* gauge = WorldPanel("TimerObj", &root, {0.0f, over, 0.0f}, {260.0f, 40.0f});
+    auto* bar = gauge->AddComponent<rs::Image>();
+    bar->cornerRadius = 8.0f;
     GameObject* fillObject = GameObject::Create("timer", gauge);
     fillObject->AddComponent<rs::RectTransform>()->Stretch();
     auto* fill = fillObject->AddComponent<rs::FillImage>();
-    fill->color = {1.0f, 0.35f, 0.2f, 1.0f};
+    // The used-up part of the wait covers the bar from its right end.
+    fill->color = {0.08f, 0.08f, 0.1f, 0.9f};
+    fill->fillOrigin = rs::FillOrigin::Right;
     fill->fillAmount = 0.0f;
+    GameObject* faceObject = GameObject::Create("PatienceFace", gauge);
+    auto* faceRect = faceObject->AddComponent<rs::RectTransform>();
+    faceRect->anchorMin = faceRect->anchorMax = {0.0f, 0.5f};
+    faceRect->anchoredPosition = {-40.0f, 0.0f};
+    faceRect->sizeDelta = {64.0f, 64.0f};
+    auto* face = faceObject->AddComponent<rs::Image>();
+    face->preserveAspect = true;
+    auto* look = gauge->AddComponent<PatienceGauge>();
+    look->timer = fill;
+    look->bar = bar;
+    look->face = face;
+    look->happy = HudWidgets::IconTexture(Icon::MoodHappy);
+    look->neutral = HudWidgets::IconTexture(Icon::MoodNeutral);
+    look->angry = HudWidgets::IconTexture(Icon::MoodAngry);
 
     auto* demand = root.AddComponent<CarFuelDemand>();
     demand->fuelDemand = design.fuelDemand;

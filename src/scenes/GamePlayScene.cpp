@@ -11,6 +11,8 @@
 #include "audio/clips/GameClips.h"
 #include "controls/MouseSensitivity.h"
 #include "controls/characterController.h"
+#include "audio/clips/GameClips.h"
+#include "economy/CounterFeedback.h"
 #include "economy/UI_Manager.h"
 #include "forecourt/CarFuelTankInteractable.h"
 #include "forecourt/FuelNeedleController.h"
@@ -22,6 +24,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Engine.h"
+#include "platform/interaction/InteractionHighlight.h"
 #include "platform/interaction/InteractionLabel.h"
 #include "platform/interaction/InteractionManager.h"
 #include "platform/paths/PathMover.h"
@@ -47,12 +50,13 @@
 #include "scenes/GamePlaySettings.h"
 #include "scenes/GameScenes.h"
 #include "scenes/HudWidgets.h"
+#include "scenes/MartComputer.h"
+#include "scenes/MartScene.h"
 #include "scenes/PauseMenuScreen.h"
 #include "scenes/StationHud.h"
 #include "scenes/StationPanels.h"
 #include "scenes/TouchControls.h"
 #include "scenes/Tutorial.h"
-#include "tutorial/ComputerScreenInteractable.h"
 
 namespace {
 
@@ -93,7 +97,6 @@ void BuildGround() {
     for (float x = -76.0f; x <= 76.0f; x += 6.0f)
         Props::Block("RoadMark", env, {x, 0.012f, -20.0f}, {3.0f, 0.01f, 0.2f}, kWhite3, false);
     Props::Block("ForecourtSlab", env, {0.0f, 0.01f, -5.0f}, {40.0f, 0.02f, 22.0f}, kConcrete, false);
-    Props::Block("MartApron", env, {0.0f, 0.012f, 8.0f}, {18.0f, 0.02f, 6.0f}, kConcrete * 0.9f, false);
 }
 
 void BuildCanopy() {
@@ -138,7 +141,8 @@ GameObject* BuildPump(const GamePlaySettings& settings, GasFillingController& f,
     Props::Shape("Spout", nozzle, rs::MeshData::Cylinder(0.025f, 0.28f, 8), Props::Paint(kSteel), {0.0f, 0.08f, -0.12f},
              {-70.0f, 0.0f, 0.0f});
     auto* nozzleBox = nozzle->AddComponent<rs::BoxCollider>();
-    nozzleBox->size = {0.25f, 0.35f, 0.3f};
+    // Larger than the grip, so a glance at the holster finds it.
+    nozzleBox->size = {0.45f, 0.55f, 0.45f};
     nozzle->AddComponent<rs::Rigidbody>()->isKinematic = true;
     auto* source = nozzle->AddComponent<rs::AudioSource>();
     source->playOnAwake = false;
@@ -187,8 +191,10 @@ GasFillingController& BuildForecourt(const GamePlaySettings& settings, UI_Manage
 
     GameObject* tank = GameObject::Create("FuelTankForCars_Interactable");
     auto* box = tank->AddComponent<rs::BoxCollider>();
-    box->size = glm::vec3(0.6f);
+    box->size = glm::vec3(0.9f);
     box->isTrigger = true;
+    // A glowing cap marks the open tank; the reticle lights it up further.
+    Props::Shape("TankMarker", tank, rs::MeshData::Sphere(0.11f, 12, 8), Props::Paint({1.0f, 0.8f, 0.2f}, 0.9f), glm::vec3(0.0f));
     auto* tankUse = tank->AddComponent<CarFuelTankInteractable>();
     tankUse->interactionString = settings.Text("FuelTank");
     tankUse->zell = &player.zell;
@@ -239,6 +245,7 @@ GameObject& BuildInteractionUi(const GamePlaySettings& settings, UI_Manager& hud
     auto* shower = zellUi->AddComponent<rs::InteractionLabel>();
     shower->manager = &zell;
     shower->label = label;
+    zellUi->AddComponent<rs::InteractionHighlight>()->manager = &zell;
     rs::Button* use = HudWidgets::Button("PressUse", zellUi, {1.0f, 0.0f}, {-200.0f, 200.0f}, {220.0f, 220.0f},
                                          settings.Text("Use"), HudWidgets::kButton);
     use->onClick.push_back([z = Ref<rs::InteractionManager>(zell)] { z->PressUse(); });
@@ -252,6 +259,26 @@ void BuildWaysBack(UI_Manager& hud, rs::PanelStack& panels, characterController&
     const PauseMenuScreen pause = BuildPauseMenu(panels, walker, hud.gameObject());
     touchOnly.emplace_back(pause.pauseButton);
     hud.gameObject().AddComponent<rs::TouchOnlyGraphics>()->targets = std::move(touchOnly);
+}
+
+// Coin and XP changes count up where they land, with a short float of the difference;
+// spending rings the till (gains already chime).
+void BuildCounterFeedback(UI_Manager& hud) {
+    for (const Ref<rs::Text>* label : {&hud.TotalCoins, &hud.TotalXP}) {
+        rs::Text& counter = **label;
+        GameObject& o = counter.gameObject();
+        const glm::vec2 size = o.GetComponent<rs::RectTransform>()->sizeDelta;
+        auto* feedback = o.AddComponent<CounterFeedback>();
+        feedback->counter = &counter;
+        feedback->shown = HudWidgets::Label("Shown", &o, {0.5f, 0.5f}, {0.0f, 0.0f}, size, "", counter.fontSize, counter.alignment);
+        rs::Text* floater = HudWidgets::Label("Change", &o, {0.5f, 0.5f}, {0.0f, -20.0f}, size, "", counter.fontSize * 0.8f, counter.alignment);
+        floater->bold = true;
+        feedback->floater = floater;
+        if (label == &hud.TotalCoins)
+            feedback->onChange = [](int delta) {
+                if (delta < 0) GameClips::Play("cash_register");
+            };
+    }
 }
 
 // The fill button and the two-needle gauge: 94 degrees is empty, each litre 2.35 degrees less.
@@ -401,35 +428,6 @@ void BuildTanker(UI_Manager& hud) {
     tanker->oilTankerInitialPos = &start->transform();
 }
 
-GameObject* BuildMart(const GamePlaySettings& settings) {
-    GameObject* mart = GameObject::Create("Mart");
-    const glm::vec3 wall{0.92f, 0.88f, 0.78f};
-    Props::Block("Floor", mart, {0.0f, 0.02f, 13.0f}, {14.0f, 0.04f, 8.0f}, {0.75f, 0.72f, 0.68f}, false);
-    Props::Block("BackWall", mart, {0.0f, 2.0f, 17.0f}, {14.0f, 4.0f, 0.2f}, wall);
-    Props::Block("SideWall", mart, {-7.0f, 2.0f, 13.0f}, {0.2f, 4.0f, 8.0f}, wall);
-    Props::Block("SideWall", mart, {7.0f, 2.0f, 13.0f}, {0.2f, 4.0f, 8.0f}, wall);
-    Props::Block("FrontWall", mart, {-4.25f, 2.0f, 9.0f}, {5.5f, 4.0f, 0.2f}, wall);
-    Props::Block("FrontWall", mart, {4.25f, 2.0f, 9.0f}, {5.5f, 4.0f, 0.2f}, wall);
-    Props::Block("Lintel", mart, {0.0f, 3.5f, 9.0f}, {3.0f, 1.0f, 0.2f}, wall);
-    Props::Block("Roof", mart, {0.0f, 4.1f, 13.0f}, {14.6f, 0.2f, 8.6f}, {0.35f, 0.35f, 0.38f}, false);
-    Props::Block("Sign", mart, {0.0f, 4.6f, 8.85f}, {6.0f, 0.8f, 0.1f}, kBrand, false);
-    Props::Block("Counter", mart, {3.5f, 0.55f, 13.5f}, {3.0f, 1.1f, 0.8f}, {0.45f, 0.3f, 0.2f});
-    for (float x : {-5.0f, -2.0f})
-        Props::Block("Shelf", mart, {x, 0.9f, 15.5f}, {2.2f, 1.8f, 0.6f}, {0.6f, 0.6f, 0.65f});
-
-    // The computer on the counter: its screen is what the player aims at.
-    GameObject* computer = Props::Place("Computer", mart, {3.9f, 1.1f, 13.5f}, {0.0f, 180.0f, 0.0f});
-    Props::Shape("Monitor", computer, rs::MeshData::Box({0.6f, 0.4f, 0.06f}), Props::Paint({0.1f, 0.1f, 0.12f}), {0.0f, 0.3f, 0.0f});
-    Props::Shape("Screen", computer, rs::MeshData::Box({0.54f, 0.34f, 0.01f}), Props::Paint({0.3f, 0.6f, 0.9f}, 0.7f), {0.0f, 0.3f, -0.035f});
-    Props::Shape("Stand", computer, rs::MeshData::Box({0.08f, 0.1f, 0.08f}), Props::Paint({0.1f, 0.1f, 0.12f}), {0.0f, 0.05f, 0.0f});
-    auto* screenBox = computer->AddComponent<rs::BoxCollider>();
-    screenBox->size = {0.7f, 0.6f, 0.3f};
-    screenBox->center = {0.0f, 0.3f, 0.0f};
-    screenBox->isTrigger = true;
-    computer->AddComponent<ComputerScreenInteractable>()->interactionString = settings.Text("Computer");
-    return computer;
-}
-
 void BuildSounds() {
     GameObject* holder = GameObject::Create("AudioClipsSource");
     auto* clips = holder->AddComponent<AudioClipsSource>();
@@ -475,13 +473,16 @@ void BuildGamePlay(Scene&) {
     GameObject& use = BuildInteractionUi(settings, hud, player.zell);
     BuildFillPanel(settings, hud, forecourt);
     BuildWaysBack(hud, panels, player.walker, {&player.stick, &use});
+    BuildCounterFeedback(hud);
     BuildFuelPanel(settings, hud);
     BuildTanker(hud);
-    GameObject* computer = BuildMart(settings);
+    const MartSettings martSettings = MartSettings::Load();
+    const MartScene mart = BuildMartScene(martSettings, player.player, settings.Text("Computer"));
+    BuildMartComputer(hud, martSettings, mart.items, &panels);
     TutorialPlaces places;
-    places.marketRoute = {{3.0f, 0.02f, 2.0f}, {0.5f, 0.02f, 6.0f}, {0.0f, 0.02f, 9.5f}, {3.0f, 0.02f, 12.4f}};
-    places.gasStationRoute = {{0.0f, 0.02f, 10.5f}, {0.0f, 0.02f, 7.0f}, {1.5f, 0.02f, -1.0f}, {1.2f, 0.02f, -6.2f}};
-    places.computer = computer->transform().position();
+    places.marketRoute = mart.marketRoute;
+    places.gasStationRoute = mart.gasStationRoute;
+    places.computer = mart.computer->transform().position();
     places.nozzle = nozzle->transform().position();
     BuildTutorial(places);
 }

@@ -4,7 +4,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/Engine.h"
+
 #include "misc/Deactivate.h"
+#include "platform/engine/Log.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshData.h"
@@ -16,6 +19,7 @@
 #include "platform/ui/Text.h"
 #include "scenes/HudWidgets.h"
 #include "tutorial/DemoPathShowing.h"
+#include "tutorial/HandAims.h"
 #include "tutorial/TutorialManager.h"
 
 std::vector<glm::vec3> TutorialMarkerPlaces(const std::vector<glm::vec3>& route, float spacing) {
@@ -61,6 +65,17 @@ GameObject* Shape(const std::string& name, GameObject* parent, rs::MeshData mesh
     return o;
 }
 
+// A screen a hand belongs to, by its name anywhere in the scene being built.
+GameObject* FindScreen(const std::string& name) {
+    GameObject* found = nullptr;
+    Engine::Current().VisitObjects(true, [&](GameObject& o) {
+        if (o.name == name) found = &o;
+        return found == nullptr;
+    });
+    if (!found) Log::Warning("Tutorial: no screen named '{}' for a hand; that hint never shows", name);
+    return found;
+}
+
 // Markers face along the walking direction, so the glowing arrow turns with the route.
 glm::quat Facing(glm::vec3 from, glm::vec3 to) {
     glm::vec3 d = to - from;
@@ -99,11 +114,20 @@ TutorialManager* BuildTutorial(const TutorialPlaces& places, const TutorialSetti
     canvas->AddComponent<rs::RectTransform>()->Stretch();
     for (std::size_t k = 0; k < settings.hands.size(); ++k) {
         const TutorialHand& h = settings.hands[k];
-        rs::Image* back = ui::CreatePanel("Hand" + std::to_string(k), canvas, h.anchor, h.position, {700.0f, 110.0f},
-                                          {0.05f, 0.06f, 0.09f, 0.8f}, 18.0f);
-        back->raycastTarget = false;  // a hint never blocks the button it points at
-        GameObject* hand = &back->gameObject();
-        HudWidgets::Label("Text", hand, {0.5f, 0.5f}, {0.0f, 0.0f}, {660.0f, 100.0f}, "\u261E  " + h.text, 34.0f);
+        GameObject* hand = ui::CreateStretched("Hand" + std::to_string(k), canvas);
+        auto* aims = hand->AddComponent<HandAims>();
+        std::vector<const TutorialHand*> choices{&h};
+        for (const TutorialHand& other : h.otherwise) choices.push_back(&other);
+        for (std::size_t j = 0; j < choices.size(); ++j) {
+            const TutorialHand& aim = *choices[j];
+            rs::Image* back = ui::CreatePanel("Aim" + std::to_string(j), hand, aim.anchor, aim.position, {700.0f, 110.0f},
+                                              {0.05f, 0.06f, 0.09f, 0.8f}, 18.0f);
+            back->raycastTarget = false;  // a hint never blocks the button it points at
+            HudWidgets::Label("Text", &back->gameObject(), {0.5f, 0.5f}, {0.0f, 0.0f}, {660.0f, 100.0f}, "\u261E  " + aim.text, 34.0f);
+            aims->aims.emplace_back(&back->gameObject());
+            aims->screens.emplace_back(aim.screen.empty() ? nullptr : FindScreen(aim.screen));
+            aims->always.push_back(aim.screen.empty());
+        }
         hand->SetActive(false);
         tutorial->Hands.push_back(hand);
         tutorial->HelpTexts.push_back(h.text);

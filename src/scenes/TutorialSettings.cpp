@@ -18,26 +18,45 @@ bool ReadVec2(const nlohmann::json& node, glm::vec2& out, double lo, double hi) 
     return true;
 }
 
+// {text, anchor, position, screen, otherwise: [hands]}; `depth` limits the nesting.
+bool ReadHand(const nlohmann::json& h, TutorialHand& hand, int depth) {
+    if (!h.is_object() || !h.contains("text") || !h["text"].is_string()) return false;
+    hand.text = h["text"].get<std::string>();
+    if (h.contains("anchor") && !ReadVec2(h["anchor"], hand.anchor, 0.0, 1.0)) return false;
+    if (h.contains("position") && !ReadVec2(h["position"], hand.position, -10000.0, 10000.0)) return false;
+    if (h.contains("screen")) {
+        if (!h["screen"].is_string()) return false;
+        hand.screen = h["screen"].get<std::string>();
+    }
+    if (h.contains("otherwise")) {
+        if (depth <= 0 || !h["otherwise"].is_array()) return false;
+        for (const auto& o : h["otherwise"]) {
+            TutorialHand other;
+            if (!ReadHand(o, other, depth - 1)) return false;
+            hand.otherwise.push_back(other);
+        }
+    }
+    return true;
+}
+
 void Overlay(const nlohmann::json& root, TutorialSettings& s) {
     if (auto hands = root.find("hands"); hands != root.end()) {
         std::vector<TutorialHand> read;
         bool good = hands->is_array() && !hands->empty();
         for (const auto& h : good ? *hands : nlohmann::json::array()) {
             TutorialHand hand;
-            if (!h.is_object() || !h.contains("text") || !h["text"].is_string()) {
+            if (!ReadHand(h, hand, 1)) {
                 good = false;
                 break;
             }
-            hand.text = h["text"].get<std::string>();
-            if (h.contains("anchor") && !ReadVec2(h["anchor"], hand.anchor, 0.0, 1.0)) good = false;
-            if (h.contains("position") && !ReadVec2(h["position"], hand.position, -10000.0, 10000.0)) good = false;
             read.push_back(hand);
         }
         // The tutorial needs at least one step: a bad list keeps the built-in one whole.
         if (good)
             s.hands = std::move(read);
         else
-            Log::Warning("Tutorial settings: 'hands' must be a non-empty list of {{text, anchor, position}}; using the built-in hands");
+            Log::Warning("Tutorial settings: 'hands' must be a non-empty list of {{text, anchor, position, screen, otherwise}}; "
+                         "using the built-in hands");
     }
     if (auto spacing = root.find("markerSpacing"); spacing != root.end()) {
         if (auto metres = rs::SettingsReader::Number(*spacing, 0.05, 100.0))
