@@ -49,10 +49,8 @@ protected:
     void SetUp() override {
         rs::Log::SetEcho(false);
         Prefs();
+        // The survivors include the ad handler; a second one would only complain.
         GameBoot::CreateSurvivors();
-        engine.BeginBuild();
-        engine.CreateObject("AdsHandler")->AddComponent<AdsHandler>();
-        engine.EndBuild();
         ASSERT_TRUE(engine.scenes().LoadNow("GamePlay"));
         engine.BeginBuild();
         counter = engine.CreateObject("StepCounter")->AddComponent<StepCounter>();
