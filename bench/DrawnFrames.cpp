@@ -50,6 +50,8 @@ struct Settings {
     int frames = 600;
     int startRuns = 7;
     bool startup = true;
+    bool frames_ = true;     // --start-only turns the drawn cases off
+    bool onlyGamePlay = false;
 };
 
 struct Figures {
@@ -313,7 +315,17 @@ int RunDrawnFrames(int argc, char** argv) {
             settings.startup = false;
             continue;
         }
-        std::fprintf(stderr, "drawn frames: unknown option %s (--frames=N --warmup=N --start-runs=N --no-startup)\n",
+        if (a == "--start-only") {
+            settings.frames_ = false;
+            continue;
+        }
+        if (a == "--only-gameplay") {
+            settings.onlyGamePlay = true;
+            continue;
+        }
+        std::fprintf(stderr,
+                     "drawn frames: unknown option %s (--frames=N --warmup=N --start-runs=N --no-startup "
+                     "--start-only --only-gameplay)\n",
                      argv[i]);
         return 2;
     }
@@ -326,6 +338,12 @@ int RunDrawnFrames(int argc, char** argv) {
     }
 
     std::vector<std::function<std::optional<Figures>(const Settings&)>> cases = {SandboxWithHud, GamePlayFullWave, MainMenu};
+    if (settings.onlyGamePlay) cases = {GamePlayFullWave};
+    if (!settings.frames_) {
+        cases.clear();
+        StartUp(settings);
+        return 0;
+    }
     std::vector<Figures> results;
     for (auto& run : cases) {
         std::optional<Figures> f = run(settings);

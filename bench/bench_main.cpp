@@ -3,6 +3,8 @@
 #include <string_view>
 
 #include "DrawnFrames.h"
+#include "FiguresTable.h"
+#include "QueueBench.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneManager.h"
 #include "scenes/GameScenes.h"
@@ -12,6 +14,8 @@ int main(int argc, char** argv) {
     RegisterGameScenes();
     // The drawn-frame figures take their own window and clock, outside Google Benchmark.
     if (argc > 1 && std::string_view(argv[1]) == "--drawn") return RunDrawnFrames(argc - 2, argv + 2);
+    if (argc > 1 && std::string_view(argv[1]) == "--queue") return RunQueueBench(argc - 2, argv + 2);
+    if (argc > 1 && std::string_view(argv[1]) == "--table") return RunFiguresTable(argc - 2, argv + 2);
     rs::Log::SetEcho(false);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -208,6 +208,28 @@ TEST_F(PrefsTest, FlushCheckpointsTheJournalIntoTheDatabase) {
     EXPECT_EQ(store.GetInt("QuantityOf99"), 99);
 }
 
+// A long session never waits for a checkpoint in a set, yet the journal stays bounded: a
+// worker writes it back once it passes its size, and nothing written is lost doing so.
+TEST_F(PrefsTest, ALongSessionKeepsTheJournalBoundedAndEveryValue) {
+    const std::uintmax_t walLimit = 5u * PreferenceStore::kHardCheckpointPages * 4096u / 4u;
+    std::uintmax_t largestWal = 0;
+    {
+        PreferenceStore store;
+        store.Open(file);
+        const std::string payload(3000, 'p');  // a page of journal or more per set
+        for (int i = 0; i < 6000; ++i) {
+            ASSERT_TRUE(store.SetString("Slot" + std::to_string(i % 300), payload + std::to_string(i)));
+            if (i % 500 == 499) largestWal = std::max(largestWal, std::filesystem::file_size(dir / "prefs.sqlite-wal"));
+        }
+        EXPECT_GT(store.backgroundCheckpoints(), 0);
+    }
+    EXPECT_LT(largestWal, walLimit);
+    PreferenceStore reopened;
+    reopened.Open(file);
+    for (int slot = 0; slot < 300; ++slot)
+        EXPECT_EQ(reopened.GetString("Slot" + std::to_string(slot)), std::string(3000, 'p') + std::to_string(5700 + slot));
+}
+
 // Files that are not a store of ours, each written by `make` at the store's path.
 struct BadFile {
     const char* name;

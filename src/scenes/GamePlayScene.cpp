@@ -36,6 +36,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/FillImage.h"
 #include "platform/ui/Image.h"
+#include "platform/input/TouchOnlyGraphics.h"
+#include "platform/ui/HoldKeys.h"
 #include "platform/ui/PanelStack.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
@@ -45,7 +47,9 @@
 #include "scenes/GamePlaySettings.h"
 #include "scenes/GameScenes.h"
 #include "scenes/HudWidgets.h"
+#include "scenes/PauseMenuScreen.h"
 #include "scenes/StationHud.h"
+#include "scenes/StationPanels.h"
 #include "scenes/TouchControls.h"
 #include "scenes/Tutorial.h"
 #include "tutorial/ComputerScreenInteractable.h"
@@ -68,6 +72,8 @@ struct PlayerParts {
     GameObject& player;
     GameObject& camera;
     rs::InteractionManager& zell;
+    characterController& walker;
+    GameObject& stick;  // the on-screen joystick, drawn only for a touch player
 };
 
 rs::WaypointPath* Path(const std::string& name, const std::vector<glm::vec3>& points, float cornerRadius = 3.0f) {
@@ -202,7 +208,7 @@ GasFillingController& BuildForecourt(const GamePlaySettings& settings, UI_Manage
 // The player starts in front of the mart, beside its door, facing the forecourt: the pump
 // ahead on the left, the road where the cars come in on the right.
 PlayerParts BuildPlayer(const GamePlaySettings& settings, UI_Manager& hud, rs::PanelStack& panels) {
-    GameObject* player = Props::Place("Player", nullptr, {3.5f, 0.0f, 7.4f}, {0.0f, -10.0f, 0.0f});
+    GameObject* player = Props::Place("Player", nullptr, {3.5f, 0.0f, 7.4f}, {0.0f, 20.0f, 0.0f});
     auto* body = player->AddComponent<rs::CharacterController>();
     body->radius = 0.35f;
     body->height = 1.8f;
@@ -222,19 +228,30 @@ PlayerParts BuildPlayer(const GamePlaySettings& settings, UI_Manager& hud, rs::P
     auto* zell = player->AddComponent<rs::InteractionManager>();
     zell->cameraTransform = &camera->transform();
     zell->reach = settings.interactionReach;
-    return {*player, *camera, *zell};
+    return {*player, *camera, *zell, *walker, touch.joystick->gameObject()};
 }
 
-// Reticle, label and the on-screen use button, inside the HUD's interaction container.
-void BuildInteractionUi(const GamePlaySettings& settings, UI_Manager& hud, rs::InteractionManager& zell) {
+// Reticle, label and the on-screen use button, inside the HUD's interaction container; returns the button.
+GameObject& BuildInteractionUi(const GamePlaySettings& settings, UI_Manager& hud, rs::InteractionManager& zell) {
     GameObject* zellUi = hud.ZELL_UI.get();
     ui::CreatePanel("Reticle", zellUi, {0.5f, 0.5f}, {0.0f, 0.0f}, {14.0f, 14.0f}, {1.0f, 1.0f, 1.0f, 0.9f}, 7.0f)->raycastTarget = false;
     rs::Text* label = HudWidgets::Label("InteractionLabel", zellUi, {0.5f, 0.5f}, {0.0f, -50.0f}, {900.0f, 60.0f}, "", 34.0f);
     auto* shower = zellUi->AddComponent<rs::InteractionLabel>();
     shower->manager = &zell;
     shower->label = label;
-    HudWidgets::Button("PressUse", zellUi, {1.0f, 0.0f}, {-200.0f, 200.0f}, {220.0f, 220.0f}, settings.Text("Use"), HudWidgets::kButton)
-        ->onClick.push_back([use = Ref<rs::InteractionManager>(zell)] { use->PressUse(); });
+    rs::Button* use = HudWidgets::Button("PressUse", zellUi, {1.0f, 0.0f}, {-200.0f, 200.0f}, {220.0f, 220.0f},
+                                         settings.Text("Use"), HudWidgets::kButton);
+    use->onClick.push_back([z = Ref<rs::InteractionManager>(zell)] { z->PressUse(); });
+    return use->gameObject();
+}
+
+// Escape and pad B close the station's screens; with nothing open Escape pauses. The touch
+// controls draw only for a touch player.
+void BuildWaysBack(UI_Manager& hud, rs::PanelStack& panels, characterController& walker, std::vector<Ref<GameObject>> touchOnly) {
+    RegisterStationPanels(panels, hud);
+    const PauseMenuScreen pause = BuildPauseMenu(panels, walker, hud.gameObject());
+    touchOnly.emplace_back(pause.pauseButton);
+    hud.gameObject().AddComponent<rs::TouchOnlyGraphics>()->targets = std::move(touchOnly);
 }
 
 // The fill button and the two-needle gauge: 94 degrees is empty, each litre 2.35 degrees less.
@@ -282,6 +299,10 @@ void BuildFillPanel(const GamePlaySettings& settings, UI_Manager& hud, GasFillin
     rs::Button* fill = HudWidgets::Button("OnFillFuelButtonPressed", panel, {1.0f, 0.0f}, {-260.0f, 260.0f}, {320.0f, 320.0f},
                                  settings.Text("FillButton"), HudWidgets::kGold);
     fill->onPress.push_back([g = Ref<GasFillingController>(&f)] { g->OnFillFuelButtonPressed(); });
+    // A held Space or pad A fills as a finger on the button does.
+    auto* keys = fill->gameObject().AddComponent<rs::HoldKeys>();
+    keys->keys = {"space"};
+    keys->padButtons = {"a"};
     fill->onRelease.push_back([g = Ref<GasFillingController>(&f)] { g->OnFillFuelButtonReleased(); });
 }
 
@@ -451,8 +472,9 @@ void BuildGamePlay(Scene&) {
     GasFillingController& forecourt = BuildForecourt(settings, hud, player);
     GameObject* nozzle = BuildPump(settings, forecourt, player.zell);
     BuildRoads(forecourt);
-    BuildInteractionUi(settings, hud, player.zell);
+    GameObject& use = BuildInteractionUi(settings, hud, player.zell);
     BuildFillPanel(settings, hud, forecourt);
+    BuildWaysBack(hud, panels, player.walker, {&player.stick, &use});
     BuildFuelPanel(settings, hud);
     BuildTanker(hud);
     GameObject* computer = BuildMart(settings);

@@ -1,5 +1,8 @@
 #include "scenes/HudWidgets.h"
 
+#include <map>
+#include <mutex>
+
 #include "platform/render/Texture.h"
 
 const glm::vec4 HudWidgets::kPanel{0.08f, 0.10f, 0.14f, 0.92f};
@@ -53,5 +56,12 @@ rs::Slider* HudWidgets::ProgressSlider(const std::string& name, GameObject* pare
 }
 
 std::shared_ptr<rs::Texture> HudWidgets::IconTexture(Icon icon) {
-    return rs::Texture::Create(IconGenerator::Make(icon, 96));
+    // Painting an icon costs milliseconds and every car template asks for its mood icons, so
+    // each is painted once; every texture still gets its own pixels.
+    static std::mutex paintedMutex;
+    static std::map<Icon, rs::Bitmap> painted;
+    std::lock_guard lock(paintedMutex);
+    auto it = painted.find(icon);
+    if (it == painted.end()) it = painted.emplace(icon, IconGenerator::Make(icon, 96)).first;
+    return rs::Texture::Create(it->second);
 }

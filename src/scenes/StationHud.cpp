@@ -16,6 +16,8 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Template.h"
 #include "platform/ui/Button.h"
+#include "platform/engine/Engine.h"
+#include "platform/ui/PanelStack.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -127,6 +129,8 @@ void BuildRateUsDialog(GameObject& root, const StationHudSettings& settings) {
         ->onClick.push_back([h] { h->RateUsYesPressed(); });
     HudWidgets::Button("RateUsNoPressed", &root, {0.5f, 0.5f}, {170.0f, -150.0f}, {280.0f, 90.0f}, "Later", HudWidgets::kClose, kCaptionSize)
         ->onClick.push_back([h] { h->RateUsNoPressed(); });
+    // Going back answers "Later".
+    if (auto* panels = Engine::Current().FindObjectOfType<rs::PanelStack>()) panels->Add(root, [h] { h->RateUsNoPressed(); });
 }
 
 void BuildComputerScreen(UI_Manager& ui, GameObject* hud, const StationHudSettings& settings) {

@@ -20,12 +20,14 @@ const std::map<std::string, ButtonBinding>& Buttons() {
         {"Sprint", {{"left shift"}, {}, {"leftstick"}}},
         {"Submit", {{"return", "space"}, {}, {"a"}}},
         {"Cancel", {{"escape"}, {}, {"b"}}},
+        {"Pause", {{}, {}, {"start"}}},
     };
     return buttons;
 }
 
 float KeyAxis(const std::set<std::string>& keys, const char* plus1, const char* plus2, const char* minus1,
               const char* minus2) {
+    if (keys.empty()) return 0.0f;  // asked every frame, nearly always with no key down
     float v = 0.0f;
     if (keys.count(plus1) || keys.count(plus2)) v += 1.0f;
     if (keys.count(minus1) || keys.count(minus2)) v -= 1.0f;

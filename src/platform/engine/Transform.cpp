@@ -1,5 +1,7 @@
 #include "platform/engine/Transform.h"
 
+#include <cstring>
+
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
 
@@ -44,8 +46,11 @@ const Transform::WorldCache& Transform::World() const {
     const WorldCache* up = p ? &p->World() : nullptr;
     const std::uint64_t parentStamp = up ? up->stamp : 0;
     WorldCache& w = world_;
-    if (w.stamp != 0 && w.parentStamp == parentStamp && w.localPosition == localPosition &&
-        w.localRotation == localRotation && w.localScale == localScale)
+    // Bytes, not floats: cheaper, and a NaN that stays put reads as unchanged.
+    if (w.stamp != 0 && w.parentStamp == parentStamp &&
+        std::memcmp(&w.localPosition, &localPosition, sizeof localPosition) == 0 &&
+        std::memcmp(&w.localRotation, &localRotation, sizeof localRotation) == 0 &&
+        std::memcmp(&w.localScale, &localScale, sizeof localScale) == 0)
         return w;
     const glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
                             glm::scale(glm::mat4(1.0f), localScale);

@@ -144,6 +144,7 @@ struct PhysicsWorld::Impl {
     std::vector<Pair> overlapsNow;  // the step's scratch list, kept for its storage
     std::vector<TriggerEvent> pending;
     std::uint64_t changeClock = 0;
+    std::uint64_t triggerClock = 0;  // changeClock when the trigger overlaps were last computed
     static const std::string kEmpty;
 
     void Changed(Body& b) { b.changed = ++changeClock; }
@@ -366,20 +367,15 @@ struct PhysicsWorld::Impl {
     }
 
     // Every body touching `obj`, through one contact test.
-    // `stillToo` false also skips, before any narrow phase, the bodies that do not move when
-    // `obj` does not either.
     template <class Fn>
-    void ForEachTouching(btCollisionObject* obj, const QueryFilter& filter, Fn&& fn, bool stillToo = true) {
+    void ForEachTouching(btCollisionObject* obj, const QueryFilter& filter, Fn&& fn) {
         struct Callback : btCollisionWorld::ContactResultCallback {
             const btCollisionObject* self;
             const QueryFilter* filter;
             std::remove_reference_t<Fn>* fn;
-            bool selfMoves = true;
             bool needsCollision(btBroadphaseProxy* proxy) const override {
                 auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-                if (o == self) return false;
-                const Body* b = Of(o);
-                return Accept(b, *filter) && (selfMoves || b->Moves());
+                return o != self && Accept(Of(o), *filter);
             }
             btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
                                      const btCollisionObjectWrapper* w1, int, int) override {
@@ -394,35 +390,69 @@ struct PhysicsWorld::Impl {
         cb.self = obj;
         cb.filter = &filter;
         cb.fn = &fn;
-        if (!stillToo) {
-            const Body* self = Of(obj);
-            cb.selfMoves = !self || self->Moves();
-        }
         world.contactTest(obj, cb);
     }
 
+    static Pair PairOf(const Body& t, const Body& other) {
+        Pair p;
+        // Of two triggers, the one added first plays the trigger.
+        bool otherPlaysTrigger = other.trigger && other.serial < t.serial;
+        p.trigger = otherPlaysTrigger ? other.id : t.id;
+        p.other = otherPlaysTrigger ? t.id : other.id;
+        p.serialA = std::min(t.serial, other.serial);
+        p.serialB = std::max(t.serial, other.serial);
+        return p;
+    }
+
+    // A body the simulation may have moved, or one posed, reshaped or refiltered since `since`.
+    static bool ChangedSince(const Body& b, std::uint64_t since) {
+        return b.kind == BodyKind::Dynamic || b.changed > since;
+    }
+
+    // Overlaps of every trigger with what moves. A pair neither of whose bodies changed since
+    // the last step keeps its last answer without a narrow phase: a car waiting in a zone
+    // costs nothing while it waits.
     void ComputeTriggerEvents() {
         std::vector<Pair>& now = overlapsNow;
         now.clear();
-        QueryFilter any;
-        any.triggers = TriggerQuery::Collide;
+        const std::uint64_t since = triggerClock;
+        struct Callback : btCollisionWorld::ContactResultCallback {
+            Impl* impl;
+            Body* t;
+            std::uint64_t since;
+            bool tChanged;
+            bool needsCollision(btBroadphaseProxy* proxy) const override {
+                const Body* b = Of(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+                if (!b || b == t || b->id == t->id) return false;
+                // Two bodies that never move never trigger each other.
+                if (!t->Moves() && !b->Moves()) return false;
+                if (!tChanged && !ChangedSince(*b, since)) {
+                    const Pair p = PairOf(*t, *b);
+                    if (std::binary_search(impl->overlaps.begin(), impl->overlaps.end(), p)) impl->overlapsNow.push_back(p);
+                    return false;
+                }
+                return true;
+            }
+            btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                                     const btCollisionObjectWrapper* w1, int, int) override {
+                const btCollisionObject* other =
+                    w0->getCollisionObject() == t->rb.get() ? w1->getCollisionObject() : w0->getCollisionObject();
+                // Triggers need a real overlap: a zone resting on a floor is not inside it.
+                const Body* b = Of(other);
+                if (b && cp.getDistance() <= -kTouchTolerance) impl->overlapsNow.push_back(PairOf(*t, *b));
+                return 0;
+            }
+        } cb;
+        cb.impl = this;
+        cb.since = since;
         for (auto& slot : slots) {
             Body* t = slot.body.get();
             if (!t || !t->trigger) continue;
-            ForEachTouching(t->rb.get(), any, [&](Body* other, btScalar distance, const btVector3&) {
-                // Triggers need a real overlap: a zone resting on a floor is not inside it.
-                if (!other || distance > -kTouchTolerance) return;
-                if (!t->Moves() && !other->Moves()) return;
-                Pair p;
-                // Of two triggers, the one added first plays the trigger.
-                bool otherPlaysTrigger = other->trigger && other->serial < t->serial;
-                p.trigger = otherPlaysTrigger ? other->id : t->id;
-                p.other = otherPlaysTrigger ? t->id : other->id;
-                p.serialA = std::min(t->serial, other->serial);
-                p.serialB = std::max(t->serial, other->serial);
-                now.push_back(p);
-            }, false);
+            cb.t = t;
+            cb.tChanged = ChangedSince(*t, since);
+            world.contactTest(t->rb.get(), cb);
         }
+        triggerClock = changeClock;
         std::sort(now.begin(), now.end());
         now.erase(std::unique(now.begin(), now.end()), now.end());
 

@@ -148,6 +148,7 @@ PreferenceStore::PreferenceStore() { OpenInMemory(); }
 PreferenceStore::~PreferenceStore() { CloseDb(); }
 
 void PreferenceStore::CloseDb() {
+    StopCheckpointer();
     for (sqlite3_stmt*& stmt : stmts_) {
         sqlite3_finalize(stmt);
         stmt = nullptr;
@@ -155,6 +156,7 @@ void PreferenceStore::CloseDb() {
     // The last connection to close checkpoints and removes the WAL.
     if (db_) sqlite3_close_v2(db_);
     db_ = nullptr;
+    wal_ = false;
     path_.clear();
     warned_.clear();
 }
@@ -298,6 +300,7 @@ PreferenceStore::OpenStep PreferenceStore::TryOpen(const std::filesystem::path& 
     }
     path_ = path;
     inMemory_ = false;
+    if (wal_) StartCheckpointer();
     return OpenStep::Ok;
 }
 
@@ -345,6 +348,12 @@ PreferenceStore::OpenStep PreferenceStore::CheckOrCreateSchema(bool& created, st
         if (!Exec("PRAGMA synchronous = NORMAL")) {
             why = sqlite3_errmsg(db_);
             return OpenStep::Unusable;
+        }
+        if (mode == "wal") {
+            // Replaces the automatic checkpoint; a WAL reset back to this size is trimmed.
+            sqlite3_wal_hook(db_, &PreferenceStore::OnWalCommit, this);
+            Exec("PRAGMA journal_size_limit = 8388608");
+            wal_ = true;
         }
         return OpenStep::Ok;
     };
@@ -545,6 +554,82 @@ std::vector<std::string> PreferenceStore::Keys() {
     }
     if (rc != SQLITE_DONE) ReportFailure("listing", "*");
     return keys;
+}
+
+int PreferenceStore::OnWalCommit(void* self, sqlite3* db, const char* name, int pages) {
+    auto* store = static_cast<PreferenceStore*>(self);
+    if (pages >= kHardCheckpointPages) {
+        // Sets faster than the worker can keep up with (a burst of thousands): the worker has
+        // copied nearly all of it, so this set pays for the rest and the sync, and the WAL
+        // starts over at the next one.
+        sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    } else if (pages >= kCheckpointPages) {
+        std::lock_guard lock(store->checkpointMutex_);
+        store->checkpointWanted_ = true;
+        store->checkpointWake_.notify_one();
+    }
+    return SQLITE_OK;
+}
+
+void PreferenceStore::StartCheckpointer() {
+    StopCheckpointer();
+    checkpointerStop_ = false;
+    checkpointWanted_ = false;
+    checkpointer_ = std::thread([this, path = path_] { CheckpointerLoop(path); });
+}
+
+void PreferenceStore::StopCheckpointer() {
+    if (!checkpointer_.joinable()) return;
+    {
+        std::lock_guard lock(checkpointMutex_);
+        checkpointerStop_ = true;
+    }
+    checkpointWake_.notify_one();
+    checkpointer_.join();
+}
+
+int PreferenceStore::backgroundCheckpoints() const {
+    std::lock_guard lock(checkpointMutex_);
+    return checkpointsDone_;
+}
+
+void PreferenceStore::CheckpointerLoop(std::filesystem::path path) {
+    sqlite3* db = nullptr;
+    for (;;) {
+        {
+            std::unique_lock lock(checkpointMutex_);
+            checkpointWake_.wait(lock, [&] { return checkpointWanted_ || checkpointerStop_; });
+            if (checkpointerStop_) break;
+            checkpointWanted_ = false;
+        }
+        if (!db) {
+            if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+                Log::Warning("Preferences: cannot open a checkpoint connection to {}: {}; the journal is "
+                             "written back at the next save point instead",
+                             path.string(), db ? sqlite3_errmsg(db) : "out of memory");
+                sqlite3_close_v2(db);
+                db = nullptr;
+                break;
+            }
+            // Only the game's own connection ever removes the WAL; a first read makes this one
+            // see the file as the WAL database it is.
+            sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+            sqlite3_busy_timeout(db, 100);
+            sqlite3_exec(db, "PRAGMA schema_version", nullptr, nullptr, nullptr);
+        }
+        // Passive: copies what no reader needs any more and never waits for the writer. The
+        // WAL starts over only once all of it is copied, so under a stream of sets go on
+        // copying what came in meanwhile until it is all in.
+        for (int round = 0; round < 64; ++round) {
+            int logged = 0, copied = 0;
+            if (sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logged, &copied) != SQLITE_OK ||
+                copied >= logged)
+                break;
+        }
+        std::lock_guard lock(checkpointMutex_);
+        ++checkpointsDone_;
+    }
+    if (db) sqlite3_close_v2(db);
 }
 
 bool PreferenceStore::Flush() {

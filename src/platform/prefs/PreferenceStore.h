@@ -9,19 +9,28 @@
 // then the database stays consistent. FULL would add an fsync to every set, which costs
 // milliseconds on phone flash, on the main thread, for keys the game writes mid-play (coins on
 // every payment). Flush() checkpoints, which syncs, so the explicit save points (SaveData,
-// pause, quit) are power-cut safe as well. SQLite's automatic checkpoint (every 1000 WAL
-// pages, roughly every 500-1000 sets) syncs too, so one set in that many takes milliseconds.
+// scene loads, pause, quit) are power-cut safe as well.
+//
+// SQLite's automatic checkpoint is off: it ran, with its sync, inside every 500-1000th set,
+// which then took milliseconds. Instead, once the WAL passes kCheckpointPages pages a second
+// connection on a worker thread runs a passive checkpoint (it never blocks a set, and a
+// checkpoint never loses a commit), and the next set starts the WAL over, so a long session
+// keeps the WAL near that size. Only a burst of sets faster than the worker can copy (a WAL
+// four times that size) makes a set checkpoint, and so wait, itself.
 //
 // A file that is not a store of ours (not SQLite, failing quick_check, another schema) is
 // renamed aside with its -wal/-shm files and the store starts fresh; a store that can be read
 // but not written (a read-only folder or file) is copied into memory, so the saved game shows
 // and changes last this run only; a location that cannot be used at all gives an empty
 // in-memory store so the game still runs. Main thread only.
+#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
+#include <mutex>
 #include <set>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -77,6 +86,13 @@ public:
     // Checkpoints the WAL into the database file and syncs it.
     bool Flush();
 
+    // WAL size at which the worker checkpoints (SQLite's own default for its automatic one).
+    static constexpr int kCheckpointPages = 1000;
+    // ... and at which a set checkpoints itself, should sets come faster than the worker copies.
+    static constexpr int kHardCheckpointPages = 4 * kCheckpointPages;
+    // Background checkpoints run so far; for tests and benchmarks.
+    int backgroundCheckpoints() const;
+
     bool inMemory() const { return inMemory_; }
     // The file in use; empty for an in-memory store.
     const std::filesystem::path& path() const { return path_; }
@@ -101,6 +117,10 @@ private:
     void WarnMismatch(std::string_view key, PrefType stored, PrefType wanted);
     void ForgetWarnings(std::string_view key);
     void ReportFailure(const char* what, std::string_view key);
+    static int OnWalCommit(void* self, sqlite3* db, const char* name, int pages);
+    void StartCheckpointer();
+    void StopCheckpointer();
+    void CheckpointerLoop(std::filesystem::path path);
 
     sqlite3* db_ = nullptr;
     sqlite3_stmt* stmts_[kStmtCount] = {};
@@ -108,9 +128,18 @@ private:
     std::filesystem::path movedAside_;
     std::string problem_;
     bool inMemory_ = true;
+    bool wal_ = false;  // in WAL mode, with the checkpointer running once opened
     // Mismatched reads already warned about (key, read type): one warning per written value,
     // not one per frame from a component that polls the key.
     std::set<std::pair<std::string, PrefType>> warned_;
+
+    // The background checkpointer: asked by OnWalCommit, stopped when the store closes.
+    std::thread checkpointer_;
+    mutable std::mutex checkpointMutex_;
+    std::condition_variable checkpointWake_;
+    bool checkpointWanted_ = false;
+    bool checkpointerStop_ = false;
+    int checkpointsDone_ = 0;
 };
 
 }  // namespace rs
