@@ -2,6 +2,7 @@
 
 #include "frontend/FrontendTexts.h"
 #include "frontend/MenuNavigator.h"
+#include "platform/ads/ui/AvoidAds.h"
 #include "platform/ui/UiBuilders.h"
 
 namespace {
@@ -177,4 +178,15 @@ void MenuWidgets::SwitchRow(GameObject& card, const char* rowName, const std::st
     *off.field = offHalf.gameObject().FindChild(off.lamp);
     nav.buttons.push_back(&onHalf);
     nav.buttons.push_back(&offHalf);
+}
+
+void MenuWidgets::KeepClearOfAds(GameObject& lead, const std::vector<GameObject*>& followers, bool leftward) {
+    const auto away = leftward ? rs::AvoidAds::Away::Left : rs::AvoidAds::Away::Down;
+    auto* leader = lead.AddComponent<rs::AvoidAds>();
+    leader->away = away;
+    for (GameObject* f : followers) {
+        auto* follower = f->AddComponent<rs::AvoidAds>();
+        follower->away = away;
+        follower->follows = leader;
+    }
 }

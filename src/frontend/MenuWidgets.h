@@ -6,6 +6,7 @@
 // placement to ui::Place.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -67,6 +68,8 @@ public:
     // join `nav`. The ON lamp starts lit, as the mixer does.
     static void SwitchRow(GameObject& card, const char* rowName, const std::string& caption, float y,
                           const FrontendTexts& texts, Half on, Half off, MenuNavigator& nav);
+    // Keeps `lead` clear of the ads on screen (moving left, or down), and `followers` with it.
+    static void KeepClearOfAds(GameObject& lead, const std::vector<GameObject*>& followers, bool leftward);
     // The bar of a loading screen; the fill carries the name the handler's field expects.
     static rs::FillImage* LoadingBar(GameObject* parent, glm::vec2 position, glm::vec2 size);
     // A band along the bottom (or top) edge that fades `colour` out over `height`.

@@ -115,6 +115,8 @@ void BuildSettings(GameObject& canvas, MainMenueHandler& menu, const FrontendTex
     rs::Button& done = *MenuWidgets::BigButton("SettingCancel", panel, texts.Get("settings.close"), Palette::Green, 52,
                                               Call(m, &MainMenueHandler::SettingCancel));
     CardFooter(done, 680, 440, 0.0f);
+    // The medium rectangle shows in the top right while this card is up.
+    MenuWidgets::KeepClearOfAds(card, {&done.gameObject()}, true);
     nav.buttons.push_back(&done);
     panel->SetActive(false);
 }
@@ -133,6 +135,7 @@ void BuildExit(GameObject& canvas, MainMenueHandler& menu, const FrontendTexts& 
     CardFooter(stay, 560, 380, -210.0f);
     rs::Button& leave = *MenuWidgets::BigButton("ExitYes", panel, texts.Get("exit.yes"), Palette::Red, 52, Call(m, &MainMenueHandler::ExitYes));
     CardFooter(leave, 560, 380, 210.0f);
+    MenuWidgets::KeepClearOfAds(card, {&stay.gameObject(), &leave.gameObject()}, true);
     nav.buttons = {&stay, &leave};
     panel->SetActive(false);
 }

@@ -20,10 +20,10 @@ std::function<void()> Call(Ref<T> target, void (T::*op)()) {
 
 // Settings rows from the top of the card down; a new setting takes the next slot.
 struct Rows {
-    float y = 150.0f;
+    float y = 215.0f;
     float Next() {
         const float at = y;
-        y -= 150.0f;
+        y -= 140.0f;
         return at;
     }
 };
@@ -34,7 +34,8 @@ void SensitivityRow(GameObject& card, float y, const std::string& caption, Pause
     rs::Text& label = *MenuWidgets::Label("Caption", row, caption, 52.0f, Palette::Cream, true);
     label.alignment = rs::TextAnchor::MiddleLeft;
     rs::ui::Stretch(label.gameObject())->SetOffsets({20, 0}, {0, 0});
-    rs::Slider* slider = rs::ui::CreateSlider("MouseSensitivityChanged", row, {1.0f, 0.5f}, {-240, 0}, {440, 40}, Palette::Orange);
+    rs::Slider* slider = rs::ui::CreateSlider("MouseSensitivityChanged", row, {1.0f, 0.5f}, {-20, 0}, {420, 56}, Palette::Orange);
+    slider->gameObject().FindChild("Background")->GetComponent<rs::Image>()->color = {0.05f, 0.06f, 0.12f, 1.0f};
     slider->minValue = rs::FirstPersonPlayer::kMinMouseSensitivity;
     slider->maxValue = rs::FirstPersonPlayer::kMaxMouseSensitivity;
     slider->SetValueWithoutNotify(player.mouseSensitivity);
@@ -56,7 +57,8 @@ PauseMenuScreen BuildPauseMenu(rs::PanelStack& panels, rs::FirstPersonPlayer& pl
     GameObject* panel = rs::ui::CreateStretched("PausePanel", &root);
     menu->PausePanel = panel;
     MenuWidgets::Veil(panel);
-    const glm::vec2 cardSize{1000, 800};
+    // Room for one more settings row above the buttons.
+    const glm::vec2 cardSize{1000, 940};
     GameObject& card = *MenuWidgets::Card("PauseCard", panel, cardSize, texts.Get("pause.title"));
     auto* nav = panel->AddComponent<MenuNavigator>();
     nav->priority = 3;  // over any dialog left open beneath; Escape goes through the panel stack

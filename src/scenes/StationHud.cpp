@@ -10,6 +10,7 @@
 #include "economy/RateUsButtonsHandler.h"
 #include "economy/ScoreManager.h"
 #include "economy/UI_Manager.h"
+#include "frontend/MenuWidgets.h"
 #include "mart/InventoryManager.h"
 #include "misc/Deactivate.h"
 #include "misc/DeactivateWithTime.h"
@@ -262,6 +263,10 @@ UI_Manager* BuildStationHud(const StationHudSettings& settings) {
     // itself a while after the text is typed, or earlier by its X.
     objective->AddComponent<DeactivateWithTime>()->Timer = settings.Seconds("Objective", 20);
     ui->Objective = objective;
+    // The top banner stays up for the whole visit: the counters and what hangs beneath them
+    // step down clear of it, the video button of the medium rectangle's corner.
+    MenuWidgets::KeepClearOfAds(*top, {bar, objective}, false);
+    MenuWidgets::KeepClearOfAds(watch->gameObject(), {}, false);
 
     // Messages that come and go by themselves.
     ui->ItemSoldPanel = Toast("ItemSoldPanel", hud, {0.5f, 0.5f}, {0.0f, 260.0f}, {700.0f, 120.0f},
