@@ -67,6 +67,8 @@ protected:
 
     // Fails the test when the scene has no such object or component.
     GameObject* Find(const std::string& name) { return &rs::testing::Require(engine, "//" + name); }
+    // For an object that may rightly be absent.
+    GameObject* FindIfAny(const std::string& name) { return rs::ObjectPath::Find(engine, "//" + name); }
     rs::Button& ButtonNamed(const std::string& name) { return rs::testing::RequireComponent<rs::Button>(engine, "//" + name); }
     std::string TextOf(const std::string& name) { return rs::testing::RequireComponent<rs::Text>(engine, "//" + name).text; }
 
@@ -103,7 +105,7 @@ protected:
         Frame();
     }
     std::string Interact(const std::string& name) {
-        GameObject* o = rs::ObjectPath::Find(engine, "//" + name);
+        GameObject* o = FindIfAny(name);
         if (!o) return "no object " + name;
         std::string why = rs::InteractWith(*o);
         Frame();
