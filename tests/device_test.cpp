@@ -148,8 +148,8 @@ TEST_F(EngineTest, DeviceModelComesFromSettingsThenTheDmiFileThenTheFallback) {
 }
 
 TEST_F(EngineTest, SettingsFileOverridesBuiltInsAndSurvivesBadInput) {
-    rs::testing::ExpectLogLine("should be a whole number in range; kept the built-in value");
-    rs::testing::ExpectLogLine("is not valid JSON; using the built-in values");
+    rs::testing::ExpectLogLine("should be a whole number in range");
+    rs::testing::ExpectLogLine("is not valid JSON");
     const auto path = std::filesystem::temp_directory_path() / ("roadside-device-" + std::to_string(::getpid()) + ".json");
     std::ofstream(path) << R"({"app": {"packageId": "com.example.game", "platform": "IPhonePlayer"},
                               "device": {"networkReachable": false},

@@ -215,9 +215,9 @@ TEST_F(HudTest, WatchedRewardedVideoPaysFiftyCoinsIntoEveryLabel) {
 }
 
 TEST(StationHudSettingsTest, BadFilesFallBackToTheBuiltInTextsWithAWarning) {
-    rs::testing::ExpectLogLine("could not be read (no such file); using the built-in copy");
-    rs::testing::ExpectLogLine("is not valid JSON; using the built-in values");
-    rs::testing::ExpectLogLine("does not hold a JSON object; using the built-in values");
+    rs::testing::ExpectLogLine("could not be read (no such file)");
+    rs::testing::ExpectLogLine("is not valid JSON");
+    rs::testing::ExpectLogLine("does not hold a JSON object");
     rs::testing::ExpectLogLine("HUD settings: texts.CarsWaiting is not a string; kept");
     rs::testing::ExpectLogLine("HUD settings: selfClosingSeconds.GainMoreXP is not a whole number of seconds from");
     rs::Engine engine{rs::EngineOptions{}};

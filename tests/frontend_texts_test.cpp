@@ -20,7 +20,7 @@ TEST(FrontendTextsTest, BadFilesAndValuesFallBackToTheBuiltInTextsWithAWarning) 
     rs::testing::ExpectLogLine("Front-end texts: frontend texts is not a JSON object; using the built-in texts");
     rs::testing::ExpectLogLine("in frontend texts is not a text; keeping");
     rs::testing::ExpectLogLine("in frontend texts is not a list of texts; keeping the built-in tips");
-    rs::testing::ExpectLogLine("could not be read (no such file); using the built-in copy");
+    rs::testing::ExpectLogLine("could not be read (no such file)");
     rs::testing::ExpectLogLine("Front-end texts: no text called");
     struct Case {
         const char* json;

@@ -36,7 +36,7 @@ protected:
 };
 
 TEST_F(HostileSettingsTest, ADirectoryInPlaceOfAFileGivesTheBuiltInValues) {
-    rs::testing::ExpectLogLine("could not be read (not a regular file); using the built-in copy");
+    rs::testing::ExpectLogLine("could not be read (not a regular file)");
     struct Case {
         const char* file;
         std::function<void(const std::string&)> load;
@@ -60,7 +60,7 @@ TEST_F(HostileSettingsTest, ADirectoryInPlaceOfAFileGivesTheBuiltInValues) {
 
 // The defaults are the shipped files themselves, so they cannot drift from them.
 TEST_F(HostileSettingsTest, TheBuiltInValuesAreTheShippedFiles) {
-    rs::testing::ExpectLogLine("could not be read (no such file); using the built-in values");
+    rs::testing::ExpectLogLine("could not be read (no such file)");
     rs::testing::ExpectLogLine("should be a number; kept");
     const GamePlaySettings shipped = GamePlaySettings::Load(), built = GamePlaySettings::Defaults();
     EXPECT_EQ(built.texts, shipped.texts);

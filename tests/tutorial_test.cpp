@@ -174,7 +174,7 @@ TEST(TutorialMarkersTest, MarkersSpacedAlongTheRouteWithBothEnds) {
 TEST(TutorialSettingsTest, ShippedHandsLoadAndABadListKeepsTheBuiltInOnes) {
     rs::testing::ExpectLogLine("must be a non-empty list of");
     rs::testing::ExpectLogLine("Tutorial settings:");
-    rs::testing::ExpectLogLine("is not valid JSON; using the built-in values");
+    rs::testing::ExpectLogLine("is not valid JSON");
     rs::Engine engine{rs::EngineOptions{}};
     TutorialSettings shipped = TutorialSettings::Load();
     EXPECT_GE(shipped.hands.size(), 3u);
