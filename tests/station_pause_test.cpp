@@ -134,6 +134,13 @@ TEST_F(StationPauseTest, SwitchesActOnTheMixerAndTheMouseSettingIsSavedAndUsed) 
     In().AddMouseDelta({-100.0f, 0.0f});
     Frame();
     EXPECT_NEAR(Walker().yaw() - yaw, 30.0f, 1e-3f);
+
+    // Graphics quality from the pause menu: saved, and the choice's lamp alone lit.
+    ButtonNamed("Pause").Click();
+    ButtonNamed("GraphicsLow").Click();
+    EXPECT_EQ(rs::PlayerPrefs::GetString("GraphicsQuality"), "Low");
+    EXPECT_TRUE(Find("GraphicsLow")->FindChild("Lit")->activeSelf());
+    EXPECT_FALSE(Find("GraphicsMedium")->FindChild("Lit")->activeSelf());
 }
 
 TEST_F(StationPauseTest, MainMenuGoesThroughLoadingAndQuitTakesTheQuitPath) {

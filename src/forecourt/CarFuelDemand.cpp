@@ -25,7 +25,7 @@ void CarFuelDemand::Start() {
     TimerObj->SetActive(false);
     Random& random = engine().random();
     CurrentFuelDemand = fuelDemand[static_cast<std::size_t>(random.Range(0, static_cast<int>(fuelDemand.size()) - 1))];
-    PriceToPay = static_cast<int>(std::trunc(CurrentFuelDemand)) * 5;
+    PriceToPay = static_cast<int>(std::trunc(CurrentFuelDemand)) * kCoinsPerLitre;
     currentWaitTime = random.Range(30, 319);
 }
 
@@ -59,7 +59,8 @@ void CarFuelDemand::WaitTimeUp() {
 
 void CarFuelDemand::CarReadyForFuel() {
     GasFillingController& forecourt = *GasFillingController::instance;
-    if (GetComponent<PathMover>()->path != forecourt.carEnterPath) return;
+    const PathMover* mover = GetComponent<PathMover>();
+    if (!mover || mover->path != forecourt.carEnterPath) return;
     OpenFuelTank();
     forecourt.currentCarServing = this;
     forecourt.SetFuelNeedle();
@@ -85,7 +86,8 @@ void CarFuelDemand::CloseFuelTank() { CarFuelTankCover->SetBool("Open", false); 
 
 void CarFuelDemand::OnPathComplete() {
     GasFillingController& forecourt = *GasFillingController::instance;
-    if (GetComponent<PathMover>()->path != forecourt.carExitPath) return;
+    const PathMover* mover = GetComponent<PathMover>();
+    if (!mover || mover->path != forecourt.carExitPath) return;
     RemoveCar(forecourt.CarsSpawned, &gameObject());
     Destroy(&gameObject(), 0.2f);
 }

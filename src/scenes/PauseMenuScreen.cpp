@@ -1,6 +1,7 @@
 #include "scenes/PauseMenuScreen.h"
 
 #include "frontend/FrontendTexts.h"
+#include "frontend/GraphicsQualitySwitch.h"
 #include "frontend/MenuNavigator.h"
 #include "frontend/MenuWidgets.h"
 #include "frontend/PauseMenu.h"
@@ -35,7 +36,8 @@ void SensitivityRow(GameObject& card, float y, const std::string& caption, Pause
     label.alignment = rs::TextAnchor::MiddleLeft;
     rs::ui::Stretch(label.gameObject())->SetOffsets({20, 0}, {0, 0});
     rs::Slider* slider = rs::ui::CreateSlider("MouseSensitivityChanged", row, {1.0f, 0.5f}, {-20, 0}, {420, 56}, Palette::Orange);
-    slider->gameObject().FindChild("Background")->GetComponent<rs::Image>()->color = {0.05f, 0.06f, 0.12f, 1.0f};
+    if (GameObject* track = slider->gameObject().FindChild("Background"))
+        if (auto* image = track->GetComponent<rs::Image>()) image->color = {0.05f, 0.06f, 0.12f, 1.0f};
     slider->minValue = rs::FirstPersonPlayer::kMinMouseSensitivity;
     slider->maxValue = rs::FirstPersonPlayer::kMaxMouseSensitivity;
     slider->SetValueWithoutNotify(player.mouseSensitivity);
@@ -71,6 +73,7 @@ PauseMenuScreen BuildPauseMenu(rs::PanelStack& panels, rs::FirstPersonPlayer& pl
                            {"MusicOn", "MOn", Call(m, &PauseMenu::MusicOn), &menu->MOn},
                            {"MusicOf", "MOf", Call(m, &PauseMenu::MusicOf), &menu->MOf}, *nav);
     SensitivityRow(card, rows.Next(), texts.Get("pause.mouse"), *menu, player);
+    for (rs::Button* b : GraphicsQualitySwitch::BuildRow(card, rows.Next(), texts)) nav->buttons.push_back(b);
 
     struct Action {
         const char* name;
