@@ -11,7 +11,7 @@ namespace {
 
 std::vector<rs::ClipRecipe> GameRecipeList() {
     std::vector<rs::ClipRecipe> recipes;
-    for (const GameClip& c : GameClips::Table()) recipes.push_back({c.name, c.loop, [&c] { return GameClips::Make(c); }});
+    for (const GameClip& c : GameClips::Table()) recipes.push_back({c.name, c.loop, [&c] { return GameClips::Make(c); }, c.tune != nullptr});
     return recipes;
 }
 

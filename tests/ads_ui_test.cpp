@@ -7,7 +7,9 @@
 
 #include "ads_test_support.h"
 #include "platform/ads/ui/AdCanvas.h"
+#include "platform/ads/ui/AdCanvas.h"
 #include "platform/ads/ui/AdScreen.h"
+#include "platform/ads/ui/AvoidAds.h"
 #include "platform/automation/ControlSession.h"
 #include "platform/automation/ObjectPath.h"
 #include "platform/automation/PlatformCommands.h"
@@ -257,6 +259,48 @@ TEST_F(AdsUiTest, TheStatusLabelFollowsAdmobStatusLines) {
     admob().RequestBannerAd();
     Run(0.05);
     EXPECT_EQ(TextOf("//AdCanvas/statusText"), "Requesting Banner ad.");
+    EXPECT_FALSE(IsActive("//AdCanvas/statusText")) << "shown only with the F3 stats";
+}
+
+// The HUD and menus step clear of the banners the ad canvas reports, and back when they go.
+TEST_F(AdsUiTest, ElementsStepClearOfTheBannersOnScreenAndBackWhenTheyGo) {
+    StartAds();
+    Run(0.1);
+    rs::Canvas* hud = rs::ui::CreateCanvas("Hud");
+    rs::GameObject* counters = &rs::ui::CreatePanel("Counters", &hud->gameObject(), {0, 1}, {40, -30}, {1180, 100}, glm::vec4(1))->gameObject();
+    rs::GameObject* beneath = &rs::ui::CreatePanel("Beneath", &hud->gameObject(), {0, 1}, {40, -190}, {1180, 100}, glm::vec4(1))->gameObject();
+    rs::GameObject* card = &rs::ui::CreatePanel("Card", &hud->gameObject(), {0.5f, 0.5f}, {0, 0}, {1000, 680}, glm::vec4(1))->gameObject();
+    auto* lead = counters->AddComponent<rs::AvoidAds>();
+    auto* follower = beneath->AddComponent<rs::AvoidAds>();
+    follower->follows = lead;
+    card->AddComponent<rs::AvoidAds>()->away = rs::AvoidAds::Away::Left;
+    auto rectOf = [&](rs::GameObject* o) { return o->GetComponent<rs::RectTransform>()->screenRect(); };
+    auto covered = [&] { return rs::AdScreen::Of(engine).canvas()->CoveredAreas(); };
+    auto clear = [&](rs::GameObject* o) {
+        for (const rs::Rect& ad : covered())
+            if (!rectOf(o).Intersect(ad).Empty()) return false;
+        return true;
+    };
+    Run(0.1);
+    const rs::Rect home = rectOf(counters);
+
+    handler().ShowBannerOnTop();
+    Run(1.0);
+    ASSERT_EQ(covered().size(), 1u);
+    const rs::Rect banner = covered().front();
+    EXPECT_TRUE(clear(counters));
+    EXPECT_LE(rectOf(counters).y + rectOf(counters).h, banner.y) << "the counters sit under the banner";
+    EXPECT_GT(lead->shift(), 0.0f);
+    EXPECT_FLOAT_EQ(follower->shift(), lead->shift()) << "what hangs beneath moves with them";
+    EXPECT_FLOAT_EQ(rectOf(card).x, 460.0f) << "the card is clear of the banner already";
+
+    handler().ShowLargeBanner();
+    Run(1.0);
+    ASSERT_EQ(covered().size(), 1u);
+    EXPECT_FLOAT_EQ(rectOf(counters).y, home.y) << "back home once the top banner has gone";
+    EXPECT_TRUE(clear(card));
+    EXPECT_LT(rectOf(card).x, 460.0f) << "the card steps left of the corner";
+    EXPECT_TRUE(clear(beneath));
 }
 
 // --- Input under a full-screen ad -------------------------------------------------------------

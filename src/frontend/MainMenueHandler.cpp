@@ -4,7 +4,7 @@
 #include "audio/AudioClipsSource.h"
 #include "audio/SoundManager.h"
 #include "core/GameManager.h"
-#include "platform/audio/AudioMixer.h"
+#include "frontend/SoundSwitches.h"
 #include "platform/device/Device.h"
 #include "platform/engine/Log.h"
 
@@ -73,31 +73,25 @@ void MainMenueHandler::ExitCancel() {
 }
 
 void MainMenueHandler::SoundOn() {
-    SetMixer("UII", kOnDb);
-    SetMixer("SFX", kOnDb);
-    GameManager::Instance->SoundStop = true;
+    SoundSwitches::Sound(sound, true, "MainMenueHandler");
     SOn->SetActive(true);
     SOf->SetActive(false);
 }
 
 void MainMenueHandler::SoundOf() {
-    SetMixer("UII", kOffDb);
-    SetMixer("SFX", kOffDb);
-    GameManager::Instance->SoundStop = false;
+    SoundSwitches::Sound(sound, false, "MainMenueHandler");
     SOn->SetActive(false);
     SOf->SetActive(true);
 }
 
 void MainMenueHandler::MusicOn() {
-    SetMixer("BGM", kOnDb);
-    SoundManager::Instance()->PlayBackgroundMusic(AudioClipsSource::Instance->MainMenuClip);
+    SoundSwitches::Music(sound, true, "MainMenueHandler");
     MOn->SetActive(true);
     MOf->SetActive(false);
 }
 
 void MainMenueHandler::MusicOf() {
-    SetMixer("BGM", kOffDb);
-    SoundManager::Instance()->StopBackgroundMusic(AudioClipsSource::Instance->MainMenuClip);
+    SoundSwitches::Music(sound, false, "MainMenueHandler");
     MOn->SetActive(false);
     MOf->SetActive(true);
 }
@@ -105,11 +99,3 @@ void MainMenueHandler::MusicOf() {
 void MainMenueHandler::WatchVideoAd() {}
 
 void MainMenueHandler::Click() { SoundManager::Instance()->ButtonSoundPlay(AudioClipsSource::Instance->ButtonClick); }
-
-void MainMenueHandler::SetMixer(const char* parameter, float dB) {
-    if (!sound) {
-        Log::Warning("MainMenueHandler: no audio mixer is set, so '{}' stays as it is", parameter);
-        return;
-    }
-    sound->SetFloat(parameter, dB);
-}

@@ -14,9 +14,6 @@ class MainMenueHandler : public Component {
 public:
     static inline Ref<MainMenueHandler> Instance;
 
-    static constexpr float kOnDb = -3.0f;
-    static constexpr float kOffDb = -80.0f;
-
     std::shared_ptr<GameData> Gdata;
     Ref<GameObject> SettingPanal;
     Ref<GameObject> SOn;
@@ -49,5 +46,4 @@ public:
 
 private:
     void Click();
-    void SetMixer(const char* parameter, float dB);
 };

@@ -1,5 +1,8 @@
 #include "frontend/MenuWidgets.h"
 
+#include "frontend/FrontendTexts.h"
+#include "frontend/MenuNavigator.h"
+#include "platform/ads/ui/AvoidAds.h"
 #include "platform/ui/UiBuilders.h"
 
 namespace {
@@ -156,4 +159,34 @@ GameObject* MenuWidgets::Fade(const std::string& name, GameObject* parent, glm::
         strip->raycastTarget = false;
     }
     return fade;
+}
+
+void MenuWidgets::SwitchRow(GameObject& card, const char* rowName, const std::string& caption, float y,
+                            const FrontendTexts& texts, Half on, Half off, MenuNavigator& nav) {
+    GameObject* row = GameObject::Create(rowName, &card);
+    rs::ui::Place(*row, {0.5f, 0.5f}, {0, y}, {860, 120});
+    rs::Text& label = *Label("Caption", row, caption, 52.0f, Palette::Cream, true);
+    label.alignment = rs::TextAnchor::MiddleLeft;
+    rs::ui::Stretch(label.gameObject())->SetOffsets({20, 0}, {0, 0});
+    rs::Image& track = *rs::ui::CreateImage("Track", row, {0.05f, 0.06f, 0.12f, 1.0f}, 34.0f);
+    rs::ui::Place(track.gameObject(), {1.0f, 0.5f}, {-10, 0}, {460, 112}, {1.0f, 0.5f});
+    rs::Button& onHalf = *SwitchHalf(on.button, &track.gameObject(), texts.Get("settings.on"), on.lamp, Palette::Green, true, std::move(on.op));
+    rs::ui::Place(onHalf.gameObject(), {0.0f, 0.5f}, {8, 0}, {218, 96}, {0.0f, 0.5f});
+    rs::Button& offHalf = *SwitchHalf(off.button, &track.gameObject(), texts.Get("settings.off"), off.lamp, Palette::Red, false, std::move(off.op));
+    rs::ui::Place(offHalf.gameObject(), {1.0f, 0.5f}, {-8, 0}, {218, 96}, {1.0f, 0.5f});
+    *on.field = onHalf.gameObject().FindChild(on.lamp);
+    *off.field = offHalf.gameObject().FindChild(off.lamp);
+    nav.buttons.push_back(&onHalf);
+    nav.buttons.push_back(&offHalf);
+}
+
+void MenuWidgets::KeepClearOfAds(GameObject& lead, const std::vector<GameObject*>& followers, bool leftward) {
+    const auto away = leftward ? rs::AvoidAds::Away::Left : rs::AvoidAds::Away::Down;
+    auto* leader = lead.AddComponent<rs::AvoidAds>();
+    leader->away = away;
+    for (GameObject* f : followers) {
+        auto* follower = f->AddComponent<rs::AvoidAds>();
+        follower->away = away;
+        follower->follows = leader;
+    }
 }

@@ -6,6 +6,7 @@
 // placement to ui::Place.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -16,6 +17,9 @@ class Button;
 class FillImage;
 class Text;
 }  // namespace rs
+
+class FrontendTexts;
+class MenuNavigator;
 
 class MenuWidgets {
 public:
@@ -52,6 +56,20 @@ public:
     // says which half is chosen. The scene's layout decides which lamp starts lit.
     static rs::Button* SwitchHalf(const std::string& name, GameObject* parent, const std::string& caption,
                                   const std::string& lamp, glm::vec4 lampColour, bool lit, std::function<void()> onClick);
+    // One half of a switch row: the button's name, its lamp's name, the operation and the
+    // handler's field that points at the lamp.
+    struct Half {
+        const char* button;
+        const char* lamp;
+        std::function<void()> op;
+        Ref<GameObject>* field;
+    };
+    // A labelled on/off switch on a settings card, `y` from the card's centre; both halves
+    // join `nav`. The ON lamp starts lit, as the mixer does.
+    static void SwitchRow(GameObject& card, const char* rowName, const std::string& caption, float y,
+                          const FrontendTexts& texts, Half on, Half off, MenuNavigator& nav);
+    // Keeps `lead` clear of the ads on screen (moving left, or down), and `followers` with it.
+    static void KeepClearOfAds(GameObject& lead, const std::vector<GameObject*>& followers, bool leftward);
     // The bar of a loading screen; the fill carries the name the handler's field expects.
     static rs::FillImage* LoadingBar(GameObject* parent, glm::vec2 position, glm::vec2 size);
     // A band along the bottom (or top) edge that fades `colour` out over `height`.

@@ -1,10 +1,21 @@
+#include "platform/engine/Log.h"
+#include "platform/engine/Engine.h"
 #include "mart/InventoryManager.h"
 
 #include <string>
 
+#include "ads/AdsHandler.h"
 #include "economy/UI_Manager.h"
+#include "mart/ItemsList.h"
+#include "mart/ItemsToPurchaseUI.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "tutorial/TutorialManager.h"
+
+namespace {
+const glm::vec4 kGreen{0.0f, 1.0f, 0.0f, 1.0f};
+}
 
 void InventoryManager::Awake() {
     // Written at creation so every start step of the scene reads it, even on a first run.
@@ -14,6 +25,7 @@ void InventoryManager::Awake() {
 void InventoryManager::Start() {
     instance = this;
     UpdateCoins();
+    IsCarWashBusinessOwned();
 }
 
 void InventoryManager::UpdateCoins() {
@@ -22,7 +34,114 @@ void InventoryManager::UpdateCoins() {
     UI_Manager::instance->TotalCoins->text = coins;
 }
 
+void InventoryManager::MarketButtonPressed() {
+    CarWashScreen->SetActive(false);
+    UpdateCoins();
+    ItemsList::instance->UpdateItemsList();
+    if (PlayerPrefs::GetInt("ShowTutorial") == 1) TutorialManager::instance->ShowHelp();
+    ItemsList::instance->LockItems(PlayerPrefs::GetInt("XP"));
+}
+
 void InventoryManager::FuelButtonPressed() {
     UpdateCoins();
     CarWashScreen->SetActive(false);
+}
+
+void InventoryManager::GoBackToMarketMenu() {
+    ItemsList& list = *ItemsList::instance;
+    list.SelectedItemsList.clear();
+    list.KeepOrder();
+    for (const Ref<ItemsToPurchaseUI>& row : list.itemsToPurchaseData)
+        if (row) Destroy(row->gameObject());
+}
+
+void InventoryManager::PayButtonPressed() {
+    UpdateCoins();
+    DeliveryReadyScreen->SetActive(true);
+    itemsMenu->SetActive(false);
+    FuelSupplyMenu->SetActive(false);
+    MarketMenu->SetActive(false);
+    GoBackToMarketMenu();
+    timer = 6;
+    StartCoroutine(DeliveryCountdown());
+}
+
+Routine InventoryManager::DeliveryCountdown() {
+    delivering_ = true;
+    while (timer > 0) {
+        TimerText->text = std::to_string(timer);
+        --timer;
+        co_await WaitForSecondsRealtime{1.0f};
+    }
+    delivering_ = false;
+    ItemsList::instance->UpdateQuantity_Save();
+    MainMenuObj->SetActive(false);
+    TutorialManager::instance->ShowNotification("Wait for the customers to come");
+    AdsHandler::Instance->AdmobThenOrrin();
+    for (const auto& bound : onDelivered) bound();
+}
+
+void InventoryManager::IsCarWashBusinessOwned() {
+    if (PlayerPrefs::GetInt("CarWashOpened") != 1) return;
+    BuyObj->SetActive(false);
+    PurchaseObj->SetActive(true);
+    BusinessStatusText->text = "Purchased";
+    ServicePurchaseNotifText->text =
+        "Congratulations!! You've open a new Business. Now Go and open your Car Wash Service Station to attract "
+        "customers and earn extra money.";
+    ServicePurchaseNotifText->color = kGreen;
+    BuyBusinessButton->gameObject().SetActive(false);
+    ShowCarWashEnvironment();
+}
+
+void InventoryManager::ServicePurchasedOpen(int coins) {
+    UpdateCoins();
+    if (PlayerPrefs::GetInt("CarWashOpened") == 1) {
+        ServicePurchaseNotifText->text =
+            "Wash Customer's Car to make them happy and Satisfied. Remember, Happy customers often give tips for good "
+            "service. This is the chance to earn extra money";
+        ServicePurchaseNotifText->color = kGreen;
+        BuyBusinessButton->gameObject().SetActive(false);
+        VideoAdButtonForCarWash->gameObject().SetActive(false);
+    } else if (PlayerPrefs::GetInt("TotalCoins") >= coins) {
+        ServicePurchaseNotifText->text = "Are you sure you want to buy this service for " + std::to_string(coins) + " coins?";
+        BuyBusinessButton->interactable = true;
+        VideoAdButtonForCarWash->gameObject().SetActive(false);
+    } else {
+        ServicePurchaseNotifText->text =
+            "Sorry, you dont have enough coins for this purchase. Keep on serving customers to earn extra cash and "
+            "profits";
+        BuyBusinessButton->interactable = false;
+        VideoAdButtonForCarWash->gameObject().SetActive(true);
+    }
+}
+
+void InventoryManager::ServicePurchased(int coins) {
+    if (PlayerPrefs::GetInt("TotalCoins") < coins) return;
+    PlayerPrefs::SetInt("TotalCoins", PlayerPrefs::GetInt("TotalCoins") - coins);
+    BuyObj->SetActive(false);
+    PurchaseObj->SetActive(true);
+    BusinessStatusText->text = "Purchased";
+    ServicePurchaseNotifText->text =
+        "Congratulations!! You've opened a new Business. Now Go and open your Car Wash Service Station to attract "
+        "customers and earn extra money.";
+    ServicePurchaseNotifText->color = kGreen;
+    BuyBusinessButton->gameObject().SetActive(false);
+    PlayerPrefs::SetInt("CarWashOpened", 1);
+    ShowCarWashEnvironment();
+    UpdateCoins();
+}
+
+// The building belongs to the car-wash business; it is found by its name so the computer
+// does not depend on how that business is put together.
+void InventoryManager::ShowCarWashEnvironment() {
+    GameObject* building = nullptr;
+    engine().VisitObjects(true, [&building](GameObject& o) {
+        if (o.name == "CarWashEnvironment") building = &o;
+        return building == nullptr;
+    });
+    if (building)
+        building->SetActive(true);
+    else
+        Log::Info("InventoryManager: no CarWashEnvironment in the scene to show");
 }

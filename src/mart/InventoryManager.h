@@ -1,9 +1,8 @@
 #pragma once
 // The computer at the mart's counter: its screens, the coin labels on them, the delivery
 // countdown and the car-wash purchase. Writes the 500-coin first-run balance when created,
-// so every start step of the scene already reads it. The market, delivery and car-wash
-// operations come with the mart's ordering code; the fields are all here so the HUD builder
-// wires the screens once.
+// so every start step of the scene already reads it.
+#include <functional>
 #include <vector>
 
 #include "core/Game.h"
@@ -32,11 +31,27 @@ public:
     Ref<rs::Text> BusinessStatusText;
     Ref<rs::Button> BuyBusinessButton;
     Ref<rs::Button> VideoAdButtonForCarWash;
+    // Scene bindings run when a delivery has landed (the scene closes the computer there).
+    std::vector<std::function<void()>> onDelivered;
 
     void Awake() override;
     void Start() override;
 
     // Rewrites every coin label, the HUD's included, from "TotalCoins".
     void UpdateCoins();
+    void MarketButtonPressed();
     void FuelButtonPressed();
+    void GoBackToMarketMenu();
+    void PayButtonPressed();
+    void IsCarWashBusinessOwned();
+    void ServicePurchasedOpen(int coins);
+    void ServicePurchased(int coins);
+
+    // Whether a delivery is counting down.
+    bool Delivering() const { return delivering_; }
+
+private:
+    Routine DeliveryCountdown();
+    void ShowCarWashEnvironment();
+    bool delivering_ = false;
 };

@@ -36,6 +36,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/FillImage.h"
 #include "platform/ui/Image.h"
+#include "platform/input/TouchOnlyGraphics.h"
+#include "platform/ui/HoldKeys.h"
 #include "platform/ui/PanelStack.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
@@ -45,10 +47,13 @@
 #include "scenes/GamePlaySettings.h"
 #include "scenes/GameScenes.h"
 #include "scenes/HudWidgets.h"
+#include "scenes/MartComputer.h"
+#include "scenes/MartScene.h"
+#include "scenes/PauseMenuScreen.h"
 #include "scenes/StationHud.h"
+#include "scenes/StationPanels.h"
 #include "scenes/TouchControls.h"
 #include "scenes/Tutorial.h"
-#include "tutorial/ComputerScreenInteractable.h"
 
 namespace {
 
@@ -68,6 +73,8 @@ struct PlayerParts {
     GameObject& player;
     GameObject& camera;
     rs::InteractionManager& zell;
+    characterController& walker;
+    GameObject& stick;  // the on-screen joystick, drawn only for a touch player
 };
 
 rs::WaypointPath* Path(const std::string& name, const std::vector<glm::vec3>& points, float cornerRadius = 3.0f) {
@@ -87,7 +94,6 @@ void BuildGround() {
     for (float x = -76.0f; x <= 76.0f; x += 6.0f)
         Props::Block("RoadMark", env, {x, 0.012f, -20.0f}, {3.0f, 0.01f, 0.2f}, kWhite3, false);
     Props::Block("ForecourtSlab", env, {0.0f, 0.01f, -5.0f}, {40.0f, 0.02f, 22.0f}, kConcrete, false);
-    Props::Block("MartApron", env, {0.0f, 0.012f, 8.0f}, {18.0f, 0.02f, 6.0f}, kConcrete * 0.9f, false);
 }
 
 void BuildCanopy() {
@@ -202,7 +208,7 @@ GasFillingController& BuildForecourt(const GamePlaySettings& settings, UI_Manage
 // The player starts in front of the mart, beside its door, facing the forecourt: the pump
 // ahead on the left, the road where the cars come in on the right.
 PlayerParts BuildPlayer(const GamePlaySettings& settings, UI_Manager& hud, rs::PanelStack& panels) {
-    GameObject* player = Props::Place("Player", nullptr, {3.5f, 0.0f, 7.4f}, {0.0f, -10.0f, 0.0f});
+    GameObject* player = Props::Place("Player", nullptr, {3.5f, 0.0f, 7.4f}, {0.0f, 20.0f, 0.0f});
     auto* body = player->AddComponent<rs::CharacterController>();
     body->radius = 0.35f;
     body->height = 1.8f;
@@ -222,19 +228,30 @@ PlayerParts BuildPlayer(const GamePlaySettings& settings, UI_Manager& hud, rs::P
     auto* zell = player->AddComponent<rs::InteractionManager>();
     zell->cameraTransform = &camera->transform();
     zell->reach = settings.interactionReach;
-    return {*player, *camera, *zell};
+    return {*player, *camera, *zell, *walker, touch.joystick->gameObject()};
 }
 
-// Reticle, label and the on-screen use button, inside the HUD's interaction container.
-void BuildInteractionUi(const GamePlaySettings& settings, UI_Manager& hud, rs::InteractionManager& zell) {
+// Reticle, label and the on-screen use button, inside the HUD's interaction container; returns the button.
+GameObject& BuildInteractionUi(const GamePlaySettings& settings, UI_Manager& hud, rs::InteractionManager& zell) {
     GameObject* zellUi = hud.ZELL_UI.get();
     ui::CreatePanel("Reticle", zellUi, {0.5f, 0.5f}, {0.0f, 0.0f}, {14.0f, 14.0f}, {1.0f, 1.0f, 1.0f, 0.9f}, 7.0f)->raycastTarget = false;
     rs::Text* label = HudWidgets::Label("InteractionLabel", zellUi, {0.5f, 0.5f}, {0.0f, -50.0f}, {900.0f, 60.0f}, "", 34.0f);
     auto* shower = zellUi->AddComponent<rs::InteractionLabel>();
     shower->manager = &zell;
     shower->label = label;
-    HudWidgets::Button("PressUse", zellUi, {1.0f, 0.0f}, {-200.0f, 200.0f}, {220.0f, 220.0f}, settings.Text("Use"), HudWidgets::kButton)
-        ->onClick.push_back([use = Ref<rs::InteractionManager>(zell)] { use->PressUse(); });
+    rs::Button* use = HudWidgets::Button("PressUse", zellUi, {1.0f, 0.0f}, {-200.0f, 200.0f}, {220.0f, 220.0f},
+                                         settings.Text("Use"), HudWidgets::kButton);
+    use->onClick.push_back([z = Ref<rs::InteractionManager>(zell)] { z->PressUse(); });
+    return use->gameObject();
+}
+
+// Escape and pad B close the station's screens; with nothing open Escape pauses. The touch
+// controls draw only for a touch player.
+void BuildWaysBack(UI_Manager& hud, rs::PanelStack& panels, characterController& walker, std::vector<Ref<GameObject>> touchOnly) {
+    RegisterStationPanels(panels, hud);
+    const PauseMenuScreen pause = BuildPauseMenu(panels, walker, hud.gameObject());
+    touchOnly.emplace_back(pause.pauseButton);
+    hud.gameObject().AddComponent<rs::TouchOnlyGraphics>()->targets = std::move(touchOnly);
 }
 
 // The fill button and the two-needle gauge: 94 degrees is empty, each litre 2.35 degrees less.
@@ -282,6 +299,10 @@ void BuildFillPanel(const GamePlaySettings& settings, UI_Manager& hud, GasFillin
     rs::Button* fill = HudWidgets::Button("OnFillFuelButtonPressed", panel, {1.0f, 0.0f}, {-260.0f, 260.0f}, {320.0f, 320.0f},
                                  settings.Text("FillButton"), HudWidgets::kGold);
     fill->onPress.push_back([g = Ref<GasFillingController>(&f)] { g->OnFillFuelButtonPressed(); });
+    // A held Space or pad A fills as a finger on the button does.
+    auto* keys = fill->gameObject().AddComponent<rs::HoldKeys>();
+    keys->keys = {"space"};
+    keys->padButtons = {"a"};
     fill->onRelease.push_back([g = Ref<GasFillingController>(&f)] { g->OnFillFuelButtonReleased(); });
 }
 
@@ -380,35 +401,6 @@ void BuildTanker(UI_Manager& hud) {
     tanker->oilTankerInitialPos = &start->transform();
 }
 
-GameObject* BuildMart(const GamePlaySettings& settings) {
-    GameObject* mart = GameObject::Create("Mart");
-    const glm::vec3 wall{0.92f, 0.88f, 0.78f};
-    Props::Block("Floor", mart, {0.0f, 0.02f, 13.0f}, {14.0f, 0.04f, 8.0f}, {0.75f, 0.72f, 0.68f}, false);
-    Props::Block("BackWall", mart, {0.0f, 2.0f, 17.0f}, {14.0f, 4.0f, 0.2f}, wall);
-    Props::Block("SideWall", mart, {-7.0f, 2.0f, 13.0f}, {0.2f, 4.0f, 8.0f}, wall);
-    Props::Block("SideWall", mart, {7.0f, 2.0f, 13.0f}, {0.2f, 4.0f, 8.0f}, wall);
-    Props::Block("FrontWall", mart, {-4.25f, 2.0f, 9.0f}, {5.5f, 4.0f, 0.2f}, wall);
-    Props::Block("FrontWall", mart, {4.25f, 2.0f, 9.0f}, {5.5f, 4.0f, 0.2f}, wall);
-    Props::Block("Lintel", mart, {0.0f, 3.5f, 9.0f}, {3.0f, 1.0f, 0.2f}, wall);
-    Props::Block("Roof", mart, {0.0f, 4.1f, 13.0f}, {14.6f, 0.2f, 8.6f}, {0.35f, 0.35f, 0.38f}, false);
-    Props::Block("Sign", mart, {0.0f, 4.6f, 8.85f}, {6.0f, 0.8f, 0.1f}, kBrand, false);
-    Props::Block("Counter", mart, {3.5f, 0.55f, 13.5f}, {3.0f, 1.1f, 0.8f}, {0.45f, 0.3f, 0.2f});
-    for (float x : {-5.0f, -2.0f})
-        Props::Block("Shelf", mart, {x, 0.9f, 15.5f}, {2.2f, 1.8f, 0.6f}, {0.6f, 0.6f, 0.65f});
-
-    // The computer on the counter: its screen is what the player aims at.
-    GameObject* computer = Props::Place("Computer", mart, {3.9f, 1.1f, 13.5f}, {0.0f, 180.0f, 0.0f});
-    Props::Shape("Monitor", computer, rs::MeshData::Box({0.6f, 0.4f, 0.06f}), Props::Paint({0.1f, 0.1f, 0.12f}), {0.0f, 0.3f, 0.0f});
-    Props::Shape("Screen", computer, rs::MeshData::Box({0.54f, 0.34f, 0.01f}), Props::Paint({0.3f, 0.6f, 0.9f}, 0.7f), {0.0f, 0.3f, -0.035f});
-    Props::Shape("Stand", computer, rs::MeshData::Box({0.08f, 0.1f, 0.08f}), Props::Paint({0.1f, 0.1f, 0.12f}), {0.0f, 0.05f, 0.0f});
-    auto* screenBox = computer->AddComponent<rs::BoxCollider>();
-    screenBox->size = {0.7f, 0.6f, 0.3f};
-    screenBox->center = {0.0f, 0.3f, 0.0f};
-    screenBox->isTrigger = true;
-    computer->AddComponent<ComputerScreenInteractable>()->interactionString = settings.Text("Computer");
-    return computer;
-}
-
 void BuildSounds() {
     GameObject* holder = GameObject::Create("AudioClipsSource");
     auto* clips = holder->AddComponent<AudioClipsSource>();
@@ -451,15 +443,18 @@ void BuildGamePlay(Scene&) {
     GasFillingController& forecourt = BuildForecourt(settings, hud, player);
     GameObject* nozzle = BuildPump(settings, forecourt, player.zell);
     BuildRoads(forecourt);
-    BuildInteractionUi(settings, hud, player.zell);
+    GameObject& use = BuildInteractionUi(settings, hud, player.zell);
     BuildFillPanel(settings, hud, forecourt);
+    BuildWaysBack(hud, panels, player.walker, {&player.stick, &use});
     BuildFuelPanel(settings, hud);
     BuildTanker(hud);
-    GameObject* computer = BuildMart(settings);
+    const MartSettings martSettings = MartSettings::Load();
+    const MartScene mart = BuildMartScene(martSettings, player.player, settings.Text("Computer"));
+    BuildMartComputer(hud, martSettings, mart.items, &panels);
     TutorialPlaces places;
-    places.marketRoute = {{3.0f, 0.02f, 2.0f}, {0.5f, 0.02f, 6.0f}, {0.0f, 0.02f, 9.5f}, {3.0f, 0.02f, 12.4f}};
-    places.gasStationRoute = {{0.0f, 0.02f, 10.5f}, {0.0f, 0.02f, 7.0f}, {1.5f, 0.02f, -1.0f}, {1.2f, 0.02f, -6.2f}};
-    places.computer = computer->transform().position();
+    places.marketRoute = mart.marketRoute;
+    places.gasStationRoute = mart.gasStationRoute;
+    places.computer = mart.computer->transform().position();
     places.nozzle = nozzle->transform().position();
     BuildTutorial(places);
 }

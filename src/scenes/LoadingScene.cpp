@@ -28,6 +28,7 @@ void BuildLoading(Scene&) {
     MenuWidgets::Veil(canvas, 0.5f)->GetComponent<rs::Image>()->raycastTarget = false;
 
     GameObject& title = *MenuWidgets::Title(canvas, texts.Get("title"), texts.Get("tagline"), 150.0f);
+    MenuWidgets::KeepClearOfAds(title, {}, true);
     ui::Place(title, {0.5f, 0.5f}, {0, 190}, {1200, 260});
 
     // Where the player is headed, as the game manager has it when the screen opens.

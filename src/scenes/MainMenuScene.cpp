@@ -97,34 +97,6 @@ void BuildMenuColumn(GameObject& canvas, MainMenueHandler& menu, const FrontendT
     hint.shadowColor = {0.0f, 0.0f, 0.0f, 0.7f};
 }
 
-// One half of a switch: the button, its lamp, the operation and the handler's field for the lamp.
-struct Half {
-    const char* button;
-    const char* lamp;
-    std::function<void()> op;
-    Ref<GameObject>* field;
-};
-
-// One labelled on/off switch of the settings card; the ON lamp starts lit, as the mixer does.
-void SwitchRow(GameObject& card, const char* rowName, const std::string& caption, float y, const FrontendTexts& texts,
-               Half on, Half off, MenuNavigator& nav) {
-    GameObject* row = GameObject::Create(rowName, &card);
-    ui::Place(*row, {0.5f, 0.5f}, {0, y}, {860, 120});
-    rs::Text& label = *MenuWidgets::Label("Caption", row, caption, 52.0f, Palette::Cream, true);
-    label.alignment = rs::TextAnchor::MiddleLeft;
-    ui::Stretch(label.gameObject())->SetOffsets({20, 0}, {0, 0});
-    rs::Image& track = *ui::CreateImage("Track", row, {0.05f, 0.06f, 0.12f, 1.0f}, 34.0f);
-    ui::Place(track.gameObject(), {1.0f, 0.5f}, {-10, 0}, {460, 112}, {1.0f, 0.5f});
-    rs::Button& onHalf = *MenuWidgets::SwitchHalf(on.button, &track.gameObject(), texts.Get("settings.on"), on.lamp, Palette::Green, true, std::move(on.op));
-    ui::Place(onHalf.gameObject(), {0.0f, 0.5f}, {8, 0}, {218, 96}, {0.0f, 0.5f});
-    rs::Button& offHalf = *MenuWidgets::SwitchHalf(off.button, &track.gameObject(), texts.Get("settings.off"), off.lamp, Palette::Red, false, std::move(off.op));
-    ui::Place(offHalf.gameObject(), {1.0f, 0.5f}, {-8, 0}, {218, 96}, {1.0f, 0.5f});
-    *on.field = onHalf.gameObject().FindChild(on.lamp);
-    *off.field = offHalf.gameObject().FindChild(off.lamp);
-    nav.buttons.push_back(&onHalf);
-    nav.buttons.push_back(&offHalf);
-}
-
 void BuildSettings(GameObject& canvas, MainMenueHandler& menu, const FrontendTexts& texts) {
     Ref<MainMenueHandler> m(menu);
     GameObject* panel = GameObject::Create("SettingPanal", &canvas);
@@ -134,15 +106,17 @@ void BuildSettings(GameObject& canvas, MainMenueHandler& menu, const FrontendTex
     MenuWidgets::Veil(panel);
     GameObject& card = *MenuWidgets::Card("SettingsCard", panel, {1000, 680}, texts.Get("settings.title"));
     // The switches live in the card; the panel's own button sits right under the panel.
-    SwitchRow(card, "SoundRow", "\u266A  " + texts.Get("settings.sound"), 110, texts,
-              {"SoundOn", "SOn", Call(m, &MainMenueHandler::SoundOn), &menu.SOn},
-              {"SoundOf", "SOf", Call(m, &MainMenueHandler::SoundOf), &menu.SOf}, nav);
-    SwitchRow(card, "MusicRow", "\u266B  " + texts.Get("settings.music"), -40, texts,
-              {"MusicOn", "MOn", Call(m, &MainMenueHandler::MusicOn), &menu.MOn},
-              {"MusicOf", "MOf", Call(m, &MainMenueHandler::MusicOf), &menu.MOf}, nav);
+    MenuWidgets::SwitchRow(card, "SoundRow", "\u266A  " + texts.Get("settings.sound"), 110, texts,
+                           {"SoundOn", "SOn", Call(m, &MainMenueHandler::SoundOn), &menu.SOn},
+                           {"SoundOf", "SOf", Call(m, &MainMenueHandler::SoundOf), &menu.SOf}, nav);
+    MenuWidgets::SwitchRow(card, "MusicRow", "\u266B  " + texts.Get("settings.music"), -40, texts,
+                           {"MusicOn", "MOn", Call(m, &MainMenueHandler::MusicOn), &menu.MOn},
+                           {"MusicOf", "MOf", Call(m, &MainMenueHandler::MusicOf), &menu.MOf}, nav);
     rs::Button& done = *MenuWidgets::BigButton("SettingCancel", panel, texts.Get("settings.close"), Palette::Green, 52,
                                               Call(m, &MainMenueHandler::SettingCancel));
     CardFooter(done, 680, 440, 0.0f);
+    // The medium rectangle shows in the top right while this card is up.
+    MenuWidgets::KeepClearOfAds(card, {&done.gameObject()}, true);
     nav.buttons.push_back(&done);
     panel->SetActive(false);
 }
@@ -161,6 +135,7 @@ void BuildExit(GameObject& canvas, MainMenueHandler& menu, const FrontendTexts& 
     CardFooter(stay, 560, 380, -210.0f);
     rs::Button& leave = *MenuWidgets::BigButton("ExitYes", panel, texts.Get("exit.yes"), Palette::Red, 52, Call(m, &MainMenueHandler::ExitYes));
     CardFooter(leave, 560, 380, 210.0f);
+    MenuWidgets::KeepClearOfAds(card, {&stay.gameObject(), &leave.gameObject()}, true);
     nav.buttons = {&stay, &leave};
     panel->SetActive(false);
 }

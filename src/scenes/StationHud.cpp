@@ -10,12 +10,15 @@
 #include "economy/RateUsButtonsHandler.h"
 #include "economy/ScoreManager.h"
 #include "economy/UI_Manager.h"
+#include "frontend/MenuWidgets.h"
 #include "mart/InventoryManager.h"
 #include "misc/Deactivate.h"
 #include "misc/DeactivateWithTime.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Template.h"
 #include "platform/ui/Button.h"
+#include "platform/engine/Engine.h"
+#include "platform/ui/PanelStack.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -127,6 +130,8 @@ void BuildRateUsDialog(GameObject& root, const StationHudSettings& settings) {
         ->onClick.push_back([h] { h->RateUsYesPressed(); });
     HudWidgets::Button("RateUsNoPressed", &root, {0.5f, 0.5f}, {170.0f, -150.0f}, {280.0f, 90.0f}, "Later", HudWidgets::kClose, kCaptionSize)
         ->onClick.push_back([h] { h->RateUsNoPressed(); });
+    // Going back answers "Later".
+    if (auto* panels = Engine::Current().FindObjectOfType<rs::PanelStack>()) panels->Add(root, [h] { h->RateUsNoPressed(); });
 }
 
 void BuildComputerScreen(UI_Manager& ui, GameObject* hud, const StationHudSettings& settings) {
@@ -258,6 +263,10 @@ UI_Manager* BuildStationHud(const StationHudSettings& settings) {
     // itself a while after the text is typed, or earlier by its X.
     objective->AddComponent<DeactivateWithTime>()->Timer = settings.Seconds("Objective", 20);
     ui->Objective = objective;
+    // The top banner stays up for the whole visit: the counters and what hangs beneath them
+    // step down clear of it, the video button of the medium rectangle's corner.
+    MenuWidgets::KeepClearOfAds(*top, {bar, objective}, false);
+    MenuWidgets::KeepClearOfAds(watch->gameObject(), {}, false);
 
     // Messages that come and go by themselves.
     ui->ItemSoldPanel = Toast("ItemSoldPanel", hud, {0.5f, 0.5f}, {0.0f, 260.0f}, {700.0f, 120.0f},

@@ -6,6 +6,7 @@
 
 #include "platform/device/SettingsReader.h"
 #include "platform/device/ShippedData.h"
+#include "platform/engine/Engine.h"
 
 #include "misc/Deactivate.h"
 #include "platform/engine/Log.h"
@@ -20,6 +21,7 @@
 #include "platform/ui/Text.h"
 #include "scenes/HudWidgets.h"
 #include "tutorial/DemoPathShowing.h"
+#include "tutorial/HandAims.h"
 #include "tutorial/TutorialManager.h"
 
 // Settings -------------------------------------------------------------------------------------
@@ -35,26 +37,45 @@ bool ReadVec2(const nlohmann::json& node, glm::vec2& out, double lo, double hi) 
     return true;
 }
 
+// {text, anchor, position, screen, otherwise: [hands]}; `depth` limits the nesting.
+bool ReadHand(const nlohmann::json& h, TutorialHand& hand, int depth) {
+    if (!h.is_object() || !h.contains("text") || !h["text"].is_string()) return false;
+    hand.text = h["text"].get<std::string>();
+    if (h.contains("anchor") && !ReadVec2(h["anchor"], hand.anchor, 0.0, 1.0)) return false;
+    if (h.contains("position") && !ReadVec2(h["position"], hand.position, -10000.0, 10000.0)) return false;
+    if (h.contains("screen")) {
+        if (!h["screen"].is_string()) return false;
+        hand.screen = h["screen"].get<std::string>();
+    }
+    if (h.contains("otherwise")) {
+        if (depth <= 0 || !h["otherwise"].is_array()) return false;
+        for (const auto& o : h["otherwise"]) {
+            TutorialHand other;
+            if (!ReadHand(o, other, depth - 1)) return false;
+            hand.otherwise.push_back(other);
+        }
+    }
+    return true;
+}
+
 void Overlay(const nlohmann::json& root, TutorialSettings& s) {
     if (auto hands = root.find("hands"); hands != root.end()) {
         std::vector<TutorialHand> read;
         bool good = hands->is_array() && !hands->empty();
         for (const auto& h : good ? *hands : nlohmann::json::array()) {
             TutorialHand hand;
-            if (!h.is_object() || !h.contains("text") || !h["text"].is_string()) {
+            if (!ReadHand(h, hand, 1)) {
                 good = false;
                 break;
             }
-            hand.text = h["text"].get<std::string>();
-            if (h.contains("anchor") && !ReadVec2(h["anchor"], hand.anchor, 0.0, 1.0)) good = false;
-            if (h.contains("position") && !ReadVec2(h["position"], hand.position, -10000.0, 10000.0)) good = false;
             read.push_back(hand);
         }
         // The tutorial needs at least one step: a bad list keeps the built-in one whole.
         if (good)
             s.hands = std::move(read);
         else
-            Log::Warning("Tutorial settings: 'hands' must be a non-empty list of {{text, anchor, position}}; using the built-in hands");
+            Log::Warning("Tutorial settings: 'hands' must be a non-empty list of {{text, anchor, position, screen, otherwise}}; "
+                         "using the built-in hands");
     }
     if (auto spacing = root.find("markerSpacing"); spacing != root.end()) {
         if (auto metres = rs::SettingsReader::Number(*spacing, 0.05, 100.0))
@@ -123,6 +144,17 @@ GameObject* Shape(const std::string& name, GameObject* parent, rs::MeshData mesh
     return o;
 }
 
+// A screen a hand belongs to, by its name anywhere in the scene being built.
+GameObject* FindScreen(const std::string& name) {
+    GameObject* found = nullptr;
+    Engine::Current().VisitObjects(true, [&](GameObject& o) {
+        if (o.name == name) found = &o;
+        return found == nullptr;
+    });
+    if (!found) Log::Warning("Tutorial: no screen named '{}' for a hand; that hint never shows", name);
+    return found;
+}
+
 // Markers face along the walking direction, so the glowing arrow turns with the route.
 glm::quat Facing(glm::vec3 from, glm::vec3 to) {
     glm::vec3 d = to - from;
@@ -161,11 +193,20 @@ TutorialManager* BuildTutorial(const TutorialPlaces& places, const TutorialSetti
     canvas->AddComponent<rs::RectTransform>()->Stretch();
     for (std::size_t k = 0; k < settings.hands.size(); ++k) {
         const TutorialHand& h = settings.hands[k];
-        rs::Image* back = ui::CreatePanel("Hand" + std::to_string(k), canvas, h.anchor, h.position, {700.0f, 110.0f},
-                                          {0.05f, 0.06f, 0.09f, 0.8f}, 18.0f);
-        back->raycastTarget = false;  // a hint never blocks the button it points at
-        GameObject* hand = &back->gameObject();
-        HudWidgets::Label("Text", hand, {0.5f, 0.5f}, {0.0f, 0.0f}, {660.0f, 100.0f}, "\u261E  " + h.text, 34.0f);
+        GameObject* hand = ui::CreateStretched("Hand" + std::to_string(k), canvas);
+        auto* aims = hand->AddComponent<HandAims>();
+        std::vector<const TutorialHand*> choices{&h};
+        for (const TutorialHand& other : h.otherwise) choices.push_back(&other);
+        for (std::size_t j = 0; j < choices.size(); ++j) {
+            const TutorialHand& aim = *choices[j];
+            rs::Image* back = ui::CreatePanel("Aim" + std::to_string(j), hand, aim.anchor, aim.position, {700.0f, 110.0f},
+                                              {0.05f, 0.06f, 0.09f, 0.8f}, 18.0f);
+            back->raycastTarget = false;  // a hint never blocks the button it points at
+            HudWidgets::Label("Text", &back->gameObject(), {0.5f, 0.5f}, {0.0f, 0.0f}, {660.0f, 100.0f}, "\u261E  " + aim.text, 34.0f);
+            aims->aims.emplace_back(&back->gameObject());
+            aims->screens.emplace_back(aim.screen.empty() ? nullptr : FindScreen(aim.screen));
+            aims->always.push_back(aim.screen.empty());
+        }
         hand->SetActive(false);
         tutorial->Hands.push_back(hand);
         tutorial->HelpTexts.push_back(h.text);

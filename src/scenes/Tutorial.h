@@ -20,10 +20,17 @@ struct TutorialPlaces {
     glm::vec3 nozzle{0.0f};                  // the pump nozzle at rest
 };
 
+// One help step: its hint, shown while `screen` (an object's name) is up, or always when
+// empty; else the first of `otherwise` whose screen is up.
 struct TutorialHand {
+    TutorialHand() = default;
+    TutorialHand(std::string hint) : text(std::move(hint)) {}
+
     std::string text;
     glm::vec2 anchor{0.5f, 0.0f};
     glm::vec2 position{0.0f, 220.0f};
+    std::string screen;
+    std::vector<TutorialHand> otherwise;
 };
 
 // Hands and marker spacing, read from data/hud_tutorial.json.

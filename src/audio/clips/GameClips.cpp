@@ -42,7 +42,7 @@ const std::vector<GameClip>& TheTable() {
     {"fuel_filling_loop",     ClipUse::Loop,      -5.0f, 2, true,  &FuelFillingLoop,    nullptr, "while the fill button is held"},
     {"station_ambience_loop", ClipUse::Ambience,  -22.0f, 2, true, &StationAmbienceLoop, nullptr, "traffic, birds and the pumps' hum"},
     // Music last: it takes longest, and is wanted last (the start screen plays none).
-    {"station_music_loop",    ClipUse::Music,     -18.0f, 2, true, nullptr,             &StationTune, "the station, under its ambience"},
+    {"station_music_loop",    ClipUse::Music,     -16.0f, 2, true, nullptr,             &StationTune, "the station, under its ambience"},
     {"menu_music_loop",       ClipUse::Music,     -11.0f, 2, true, nullptr,             &MenuTune,    "the main menu"},
     {"winning_music_loop",    ClipUse::Music,     -9.0f,  2, true, nullptr,             &WinningTune, "the car-wash level's win panel"},
     };
@@ -84,7 +84,7 @@ void Start() {
     State& state = TheState();
     std::call_once(state.started, [&] {
         std::vector<rs::ClipRecipe> recipes;
-        for (const GameClip& c : TheTable()) recipes.push_back({c.name, c.loop, [c] { return Make(c); }});
+        for (const GameClip& c : TheTable()) recipes.push_back({c.name, c.loop, [c] { return Make(c); }, c.tune != nullptr});
         rs::ClipLibrary::Shared().Render(std::move(recipes), {state.options.cacheDir, RecipesKey(), 0});
     });
 }

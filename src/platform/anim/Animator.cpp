@@ -101,6 +101,13 @@ void Animator::Apply(AnimatorMotion& m) {
     m.applied = true;
 }
 
+void Animator::Rewind() {
+    for (AnimatorMotion& m : motions_) {
+        m.progress = 0.0f;
+        Apply(m);
+    }
+}
+
 void Animator::LateUpdate() {
     const float dt = engine().time().deltaTime * std::max(0.0f, speed);
     for (AnimatorMotion& m : motions_) {

@@ -39,6 +39,8 @@ public:
     void AddScale(const std::string& parameter, Transform& target, const glm::vec3& onLocalScale, float duration,
                   Ease ease = Ease::InOutQuad);
     const std::vector<AnimatorMotion>& motions() const { return motions_; }
+    // Puts every motion back at its "off" end; parameters that are on play it again from there.
+    void Rewind();
 
     // IK goals, as the pass's handlers set them.
     void SetIKPosition(AvatarIKGoal goal, const glm::vec3& position) { Goal(goal).position = position; }

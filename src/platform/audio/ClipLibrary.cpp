@@ -1,12 +1,20 @@
 #include "platform/audio/ClipLibrary.h"
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 
 #include "platform/engine/Log.h"
+
+#ifdef __linux__
+#include <sched.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
 
 namespace rs {
 
@@ -22,6 +30,15 @@ bool UsableName(std::string_view name) {
     return !name.empty() && name.size() <= 64 && std::all_of(name.begin(), name.end(), [](char c) {
         return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
     });
+}
+
+// The cores this process may run on (a `taskset` narrows them), not the machine's.
+int UsableCores() {
+#ifdef __linux__
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return CPU_COUNT(&set);
+#endif
+    return static_cast<int>(std::thread::hardware_concurrency());
 }
 
 std::uint64_t Checksum(const std::vector<std::int16_t>& samples) {
@@ -40,26 +57,23 @@ void PutU(std::string& out, std::uint64_t v, int bytes) {
 
 class Reader {
 public:
-    explicit Reader(const std::string& bytes) : bytes_(bytes) {}
+    explicit Reader(std::istream& in) : in_(in) {}
     bool U(std::uint64_t& v, int bytes) {
-        if (at_ + static_cast<std::size_t>(bytes) > bytes_.size()) return false;
+        unsigned char b[8] = {};
+        if (!in_.read(reinterpret_cast<char*>(b), bytes)) return false;
         v = 0;
-        for (int i = 0; i < bytes; ++i) v |= static_cast<std::uint64_t>(static_cast<unsigned char>(bytes_[at_++])) << (8 * i);
+        for (int i = 0; i < bytes; ++i) v |= static_cast<std::uint64_t>(b[i]) << (8 * i);
         return true;
     }
     bool Text(std::string& s) {
         std::uint64_t n = 0;
-        if (!U(n, 2) || at_ + n > bytes_.size()) return false;
-        s.assign(bytes_, at_, n);
-        at_ += n;
-        return true;
+        if (!U(n, 2)) return false;
+        s.resize(n);
+        return static_cast<bool>(in_.read(s.data(), static_cast<std::streamsize>(n)));
     }
-    std::size_t left() const { return bytes_.size() - at_; }
-    const char* here() const { return bytes_.data() + at_; }
 
 private:
-    const std::string& bytes_;
-    std::size_t at_ = 0;
+    std::istream& in_;
 };
 
 }  // namespace
@@ -112,22 +126,27 @@ AudioClip ClipLibrary::ReadCacheFile(const std::filesystem::path& path, const st
     auto notReady = [&] { return std::move(*AudioClip::Pending(name, loop)); };
     std::ifstream f(path, std::ios::binary);
     if (!f) return notReady();
-    const std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    Reader in(bytes);
-    if (bytes.size() < sizeof kMagic || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) return notReady();
-    std::uint64_t skip = 0;
-    for (std::size_t i = 0; i < sizeof kMagic; ++i) in.U(skip, 1);
+    f.seekg(0, std::ios::end);
+    const auto fileSize = static_cast<std::uint64_t>(std::max<std::streamoff>(0, f.tellg()));
+    f.seekg(0);
+    char magic[sizeof kMagic] = {};
+    if (!f.read(magic, sizeof magic) || std::memcmp(magic, kMagic, sizeof kMagic) != 0) return notReady();
+    Reader in(f);
     std::uint64_t format = 0, channels = 0, loops = 0, count = 0, sum = 0;
     std::string fileKey, fileName;
     if (!in.U(format, 4) || format != kCacheFormat || !in.Text(fileKey) || fileKey != key || !in.Text(fileName) ||
         fileName != name || !in.U(channels, 1) || (channels != 1 && channels != 2) || !in.U(loops, 1) ||
-        (loops != 0) != loop || !in.U(count, 8) || count % channels != 0 || !in.U(sum, 8) || in.left() != count * 2)
+        (loops != 0) != loop || !in.U(count, 8) || count % channels != 0 || !in.U(sum, 8) ||
+        fileSize - static_cast<std::uint64_t>(f.tellg()) != count * 2)
         return notReady();
+    // Read straight into the samples: the file is the clip's size, and there may be several at once.
     std::vector<std::int16_t> samples(count);
-    const char* p = in.here();
-    for (std::size_t i = 0; i < count; ++i)
-        samples[i] = static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<unsigned char>(p[2 * i]) |
-                                                                          (static_cast<unsigned char>(p[2 * i + 1]) << 8)));
+    if (!f.read(reinterpret_cast<char*>(samples.data()), static_cast<std::streamsize>(count * 2))) return notReady();
+    if constexpr (std::endian::native == std::endian::big)
+        for (std::int16_t& v : samples) {
+            const auto u = static_cast<std::uint16_t>(v);
+            v = static_cast<std::int16_t>(static_cast<std::uint16_t>((u >> 8) | (u << 8)));
+        }
     if (Checksum(samples) != sum) return notReady();
     return AudioClip(name, static_cast<int>(channels), std::move(samples), loop);
 }
@@ -164,13 +183,16 @@ void ClipLibrary::Render(std::vector<ClipRecipe> recipes, ClipRenderOptions opti
         std::lock_guard lock(mutex_);
         batches_.push_back(std::move(batch));
     }
-    int workers = b->options.workers > 0 ? b->options.workers
-                                         : std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 4);
+    int workers = b->options.workers > 0 ? b->options.workers : std::clamp(UsableCores(), 1, 4);
     workers = std::min(workers, static_cast<int>(b->recipes.size()));
     for (int i = 0; i < workers; ++i) workers_.emplace_back([this, b] { Work(*b); });
 }
 
 void ClipLibrary::Work(Batch& b) {
+#ifdef __linux__
+    // Below the main thread, so the window and the first frames come first on a busy machine.
+    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
+#endif
     for (;;) {
         const std::size_t i = b.next.fetch_add(1);
         if (i >= b.recipes.size() || stopping_) return;
@@ -199,7 +221,11 @@ void ClipLibrary::Make(const Batch& b, const ClipRecipe& recipe, AudioClip& into
         std::error_code ec;
         rejected = std::filesystem::exists(file, ec);
     }
-    AudioClip made = recipe.render();
+    AudioClip made = [&] {
+        if (!recipe.large) return recipe.render();
+        std::lock_guard one(largeRender_);
+        return recipe.render();
+    }();
     const bool wrote = !dir.empty() && WriteCacheFile(file, made, b.options.recipesKey);
     if (!dir.empty() && !wrote) Log::Warning("Audio: could not write the cache file '{}'", file.string());
     if (!into.Fill(std::move(made))) Log::Warning("Audio: the recipe of '{}' made no usable clip", recipe.name);

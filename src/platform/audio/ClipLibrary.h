@@ -23,6 +23,7 @@ struct ClipRecipe {
     std::string name;  // letters, digits and '_' (it names the cache file)
     bool loop = false;
     std::function<AudioClip()> render;  // called on a worker thread; must be self-contained
+    bool large = false;  // needs many megabytes while it renders: made one at a time
 };
 
 struct ClipRenderOptions {
@@ -96,6 +97,7 @@ private:
     std::vector<std::unique_ptr<Batch>> batches_;
     std::vector<std::thread> workers_;
     std::atomic<bool> stopping_{false};
+    std::mutex largeRender_;
     Stats stats_;  // under mutex_
 };
 

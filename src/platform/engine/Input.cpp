@@ -20,6 +20,7 @@ const std::map<std::string, ButtonBinding>& Buttons() {
         {"Sprint", {{"left shift"}, {}, {"leftstick"}}},
         {"Submit", {{"return", "space"}, {}, {"a"}}},
         {"Cancel", {{"escape"}, {}, {"b"}}},
+        {"Pause", {{}, {}, {"start"}}},
     };
     return buttons;
 }

@@ -36,13 +36,14 @@ public:
     // Reading ---------------------------------------------------------------------------
     float GetAxis(const std::string& name) const;     // "Horizontal", "Vertical", "Mouse X", "Mouse Y", "Mouse ScrollWheel"
     static const std::vector<std::string>& AxisNames();
-    bool GetButton(const std::string& name) const;     // "Jump", "Fire1", "Submit", "Cancel", "Use", "Sprint"
+    bool GetButton(const std::string& name) const;     // "Jump", "Fire1", "Submit", "Cancel", "Use", "Sprint", "Pause"
     bool GetButtonDown(const std::string& name) const;
     bool GetButtonUp(const std::string& name) const;
     bool GetKey(const std::string& key) const;
     bool GetKeyDown(const std::string& key) const;
     bool GetKeyUp(const std::string& key) const;
     bool GetMouseButton(int button) const;              // 0 left, 1 right, 2 middle
+    bool GamepadButton(const std::string& button) const { return pad_.count(button) > 0; }
     bool GetMouseButtonDown(int button) const;
     bool GetMouseButtonUp(int button) const;
     glm::vec2 mousePosition() const { return mousePosition_; }

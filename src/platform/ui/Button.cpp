@@ -35,7 +35,8 @@ bool Button::Click() {
 
 glm::vec4 Button::Tint() const {
     if (!interactable) return disabledTint;
-    return held_ ? pressedTint : glm::vec4(1.0f);
+    if (held_) return pressedTint;
+    return hovered_ ? hoverTint : glm::vec4(1.0f);
 }
 
 void Button::Update() {

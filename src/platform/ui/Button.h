@@ -21,6 +21,8 @@ public:
     std::vector<std::function<void()>> onHold;
     glm::vec4 pressedTint{0.80f, 0.80f, 0.80f, 1.0f};
     glm::vec4 disabledTint{0.55f, 0.55f, 0.55f, 0.55f};
+    // Under a free mouse pointer: brighter, so the player sees what a click would press.
+    glm::vec4 hoverTint{1.22f, 1.22f, 1.22f, 1.0f};
 
     // False (and nothing fires) when the button is not interactable or not active.
     bool Press();
@@ -29,6 +31,9 @@ public:
     // Press then release over the button, as a tap.
     bool Click();
     bool isHeld() const { return held_; }
+    bool isHovered() const { return hovered_; }
+    // The UI system marks the button under the mouse.
+    void SetHovered(bool hovered) { hovered_ = hovered; }
     bool CanInteract() const;
     // Multiplies the colours of the button's subtree this frame.
     glm::vec4 Tint() const;
@@ -39,6 +44,7 @@ public:
 private:
     static void Fire(const std::vector<std::function<void()>>& handlers, const char* what);
     bool held_ = false;
+    bool hovered_ = false;
 };
 
 }  // namespace rs

@@ -6,13 +6,14 @@
 
 namespace rs {
 
-void PanelStack::Add(GameObject& panel, std::function<void()> close) {
+void PanelStack::Add(GameObject& panel, std::function<void()> close, bool holdPlay) {
     for (Entry& e : entries_)
         if (e.panel.get() == &panel) {
             e.close = std::move(close);
+            e.holdPlay = holdPlay;
             return;
         }
-    entries_.push_back({Ref<GameObject>(&panel), std::move(close), 0});
+    entries_.push_back({Ref<GameObject>(&panel), std::move(close), holdPlay, 0});
 }
 
 void PanelStack::Track() const {
@@ -24,7 +25,12 @@ void PanelStack::Track() const {
     }
 }
 
-bool PanelStack::AnyOpen() const { return Topmost() != nullptr; }
+bool PanelStack::AnyOpen() const {
+    Track();
+    for (const Entry& e : entries_)
+        if (e.openedAt != 0 && e.holdPlay) return true;
+    return false;
+}
 
 GameObject* PanelStack::Topmost() const {
     Track();

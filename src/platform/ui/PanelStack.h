@@ -20,8 +20,11 @@ class PanelStack : public Component {
 public:
     std::function<void()> onNothingToClose;
 
-    // `close` hides the panel as its close button does; none: the panel is deactivated.
-    void Add(GameObject& panel, std::function<void()> close = {});
+    // `close` hides the panel as its close button does; none: the panel is deactivated. A
+    // panel that does not `holdPlay` (a notice beside the view) closes by going back but
+    // leaves the player looking about.
+    void Add(GameObject& panel, std::function<void()> close = {}, bool holdPlay = true);
+    // Whether a panel that holds play is open.
     bool AnyOpen() const;
     // The open panel shown last, if any.
     GameObject* Topmost() const;
@@ -34,6 +37,7 @@ private:
     struct Entry {
         Ref<GameObject> panel;
         std::function<void()> close;
+        bool holdPlay = true;
         std::uint64_t openedAt = 0;  // 0 while closed
     };
     // Stamps panels that opened since the last look, in registration order.

@@ -200,8 +200,17 @@ void UiSystem::SlideTo(Slider& s, glm::vec2 p) const {
     s.SetNormalizedValue((p.x - rt->screenRect().x) / rt->screenRect().w);
 }
 
+void UiSystem::Hover(Button* button) {
+    if (hovered_.get() == button) return;
+    if (Button* old = hovered_.get()) old->SetHovered(false);
+    hovered_ = button;
+    if (button) button->SetHovered(true);
+}
+
 void UiSystem::ProcessPointers(Engine& engine) {
     Input& in = engine.input();
+    // A captured mouse points at nothing: the highlight goes with the cursor.
+    if (in.cursorLocked) Hover(nullptr);
     const auto& events = in.pointerEvents();
     if (processed_ > events.size()) processed_ = 0;
     for (; processed_ < events.size(); ++processed_) {
@@ -227,6 +236,7 @@ void UiSystem::ProcessPointers(Engine& engine) {
                 break;
             }
             case PointerEvent::Type::Move: {
+                if (e.pointerId == -1) Hover(HitTest(e.position).button);
                 auto it = pointers_.find(e.pointerId);
                 if (it == pointers_.end()) break;
                 PointerState& st = it->second;

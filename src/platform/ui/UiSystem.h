@@ -58,6 +58,7 @@ public:
     Hit HitTest(glm::vec2 screenPoint) const;
 
 private:
+    void Hover(Button* button);
     struct Node {
         GameObject* object;
         Graphic* graphic;
@@ -114,6 +115,7 @@ private:
     std::size_t processed_ = 0;
     long wheelFrame_ = -1;
     std::map<int, PointerState> pointers_;
+    Ref<Button> hovered_;  // under the mouse pointer, when it is free
 };
 
 }  // namespace rs

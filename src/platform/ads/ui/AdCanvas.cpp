@@ -8,6 +8,7 @@
 #include "platform/ads/ui/AdCreative.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/render/RenderModule.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/UiBuilders.h"
 
@@ -353,6 +354,10 @@ void AdCanvas::UpdateShow(const AdOverlay& overlay) {
 void AdCanvas::Refresh(const AdOverlay& overlay) {
     if (!built_) return;
     RefreshBanners(overlay);
+    // The network's status line is a developer's aid: it shows with the F3 stats only.
+    RenderModule* render = engine().Get<RenderModule>();
+    const bool status = render && render->stats().Visible();
+    if (status_ && status_->gameObject().activeSelf() != status) status_->gameObject().SetActive(status);
 
     const bool ad = overlay.showingAd();
     if (ad && !wasShowingAd_) StartShow(*overlay.current());
@@ -367,6 +372,16 @@ void AdCanvas::Refresh(const AdOverlay& overlay) {
         consent_->SetActive(form);
     }
     wasShowingConsent_ = form;
+}
+
+std::vector<Rect> AdCanvas::CoveredAreas() const {
+    std::vector<Rect> out;
+    for (const BannerEntry& e : banners_) {
+        const GameObject* o = e.object.get();
+        const RectTransform* rect = o ? o->GetComponent<RectTransform>() : nullptr;
+        if (rect && o->activeInHierarchy() && rect->laidOut() && !rect->screenRect().Empty()) out.push_back(rect->screenRect());
+    }
+    return out;
 }
 
 void AdCanvas::SetStatusText(const std::string& text) {

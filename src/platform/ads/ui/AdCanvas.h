@@ -19,6 +19,7 @@
 
 #include "platform/ads/AdOverlay.h"
 #include "platform/engine/Component.h"
+#include "platform/render/Rect.h"
 
 namespace rs {
 
@@ -39,6 +40,10 @@ public:
     // Shows what `overlay` reports now.
     void Refresh(const AdOverlay& overlay);
     void SetStatusText(const std::string& text);
+
+    // The screen areas the banners cover now (pixels, origin bottom-left, as laid out last):
+    // the safe area's complement that the game's HUD and menus keep clear of.
+    std::vector<Rect> CoveredAreas() const;
 
     // Keyboard and gamepad on the consent form: nothing has the focus until a direction is
     // pressed, so a stray confirm never answers the form.

@@ -1,0 +1,20 @@
+#include "platform/engine/Engine.h"
+#include "mart/MartDoor.h"
+
+#include "mart/CustomerController.h"
+#include "platform/anim/Animator.h"
+#include "platform/audio/AudioSource.h"
+
+void MartDoor::Update() {
+    if (!animator) return;
+    const glm::vec3 here = transform().position();
+    const auto near = [&](const glm::vec3& p) {
+        glm::vec2 d{p.x - here.x, p.z - here.z};
+        return glm::dot(d, d) < openDistance * openDistance;
+    };
+    bool open = player && near(player->position());
+    for (CustomerController* c : FindObjectsOfType<CustomerController>())
+        if (!open && near(c->transform().position())) open = true;
+    if (open && !animator->GetBool("Open") && chime) chime->Play();
+    animator->SetBool("Open", open);
+}

@@ -1,0 +1,190 @@
+// Ways back at the station: Escape and the gamepad close the topmost screen, the pause menu
+// stops time and puts it back, its switches and mouse setting act, and it leaves for the menu
+// or out of the game. Also the desktop's hold-to-fill keys and the touch-only controls.
+#include "forecourt_support.h"
+
+#include "controls/MouseSensitivity.h"
+#include "core/GameManager.h"
+#include "frontend/PauseMenu.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/input/TouchOnlyGraphics.h"
+#include "platform/interaction/FirstPersonPlayer.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/PanelStack.h"
+#include "platform/ui/Slider.h"
+
+namespace {
+
+using forecourt_test::ForecourtTest;
+
+class StationPauseTest : public ForecourtTest {
+protected:
+    rs::Input& In() { return engine.input(); }
+    void Tap(const std::string& key) {
+        In().SetKey(key, true);
+        Frame();
+        In().SetKey(key, false);
+        Frame();
+    }
+    void PadTap(const std::string& button) {
+        In().SetGamepadButton(button, true);
+        Frame();
+        In().SetGamepadButton(button, false);
+        Frame();
+    }
+    PauseMenu& Menu() { return *PauseMenu::instance; }
+    bool Shown(const std::string& name) { return Find(name)->activeInHierarchy(); }
+    rs::FirstPersonPlayer& Walker() { return *Find("Player")->GetComponent<rs::FirstPersonPlayer>(); }
+};
+
+TEST_F(StationPauseTest, EscapeClosesTheTopmostScreenThenPausesAndTimeComesBackAsItWas) {
+    Frame();
+    // The first run's objective stands beside the view: play goes on, and going back closes it.
+    ASSERT_TRUE(Hud().Objective->activeSelf());
+    ASSERT_TRUE(Walker().mouseCaptured());
+    Tap("escape");
+    EXPECT_FALSE(Hud().Objective->activeSelf());
+    // Two screens, opened one after the other: going back closes the later one first, each
+    // as its own close button does.
+    Hud().NotEnoughGasScreen->SetActive(true);
+    Hud().NoCoinsDialog->SetActive(true);
+    Frame();
+    EXPECT_FALSE(Walker().mouseCaptured()) << "a dialog frees the cursor";
+    Tap("escape");
+    EXPECT_FALSE(Hud().NoCoinsDialog->activeSelf());
+    EXPECT_TRUE(Hud().NotEnoughGasScreen->activeSelf());
+    PadTap("b");
+    EXPECT_FALSE(Hud().NotEnoughGasScreen->activeSelf());
+    EXPECT_TRUE(Walker().mouseCaptured()) << "captured again once play resumes";
+    EXPECT_FALSE(Menu().isPaused()) << "closing screens never pauses";
+
+    // A rate-us dialog has slowed the game; the pause stops it and gives the slow pace back.
+    engine.time().timeScale = 0.001f;
+    Tap("escape");
+    ASSERT_TRUE(Menu().isPaused());
+    EXPECT_TRUE(Shown("PausePanel"));
+    EXPECT_EQ(engine.time().timeScale, 0.0f);
+    EXPECT_FALSE(Walker().mouseCaptured());
+    const double before = GameTime();
+    Advance(1.0);
+    EXPECT_EQ(GameTime(), before) << "no game time passes while paused";
+    Tap("escape");
+    EXPECT_FALSE(Menu().isPaused());
+    EXPECT_FLOAT_EQ(engine.time().timeScale, 0.001f);
+
+    // The gamepad's Start toggles it; Resume (the button) closes it too.
+    engine.time().timeScale = 1.0f;
+    PadTap("start");
+    EXPECT_TRUE(Menu().isPaused());
+    PadTap("start");
+    EXPECT_FALSE(Menu().isPaused());
+    ButtonNamed("Pause").Click();  // the touch player's button
+    EXPECT_TRUE(Menu().isPaused());
+    ButtonNamed("Resume").Click();
+    Frame();
+    EXPECT_FALSE(Shown("PausePanel"));
+    EXPECT_EQ(engine.time().timeScale, 1.0f);
+    EXPECT_TRUE(Walker().mouseCaptured());
+}
+
+TEST_F(StationPauseTest, SwitchesActOnTheMixerAndTheMouseSettingIsSavedAndUsed) {
+    rs::AudioMixer& mixer = rs::Audio::Of(engine).mixer();
+    ButtonNamed("Pause").Click();
+    struct Case {
+        const char* button;
+        const char* parameter;
+        float dB;
+        const char* litLamp;
+        const char* darkLamp;
+    };
+    const Case cases[] = {
+        {"SoundOf", "SFX", -80.0f, "SOf", "SOn"},
+        {"SoundOn", "UII", -3.0f, "SOn", "SOf"},
+        {"MusicOf", "BGM", -80.0f, "MOf", "MOn"},
+        {"MusicOn", "BGM", -3.0f, "MOn", "MOf"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        ButtonNamed(c.button).Click();
+        float dB = 0.0f;
+        ASSERT_TRUE(mixer.GetFloat(c.parameter, dB));
+        EXPECT_FLOAT_EQ(dB, c.dB);
+        EXPECT_TRUE(Shown(c.litLamp));
+        EXPECT_FALSE(Shown(c.darkLamp));
+    }
+    EXPECT_TRUE(GameManager::Instance->SoundStop) << "sound on sets SoundStop, as the menu's switch does";
+
+    // The lamps show the mixer as it is when the menu opens, whoever changed it.
+    ButtonNamed("Resume").Click();
+    mixer.SetFloat("BGM", -80.0f);
+    ButtonNamed("Pause").Click();
+    EXPECT_TRUE(Shown("MOf"));
+
+    auto& slider = *Find("MouseSensitivityChanged")->GetComponent<rs::Slider>();
+    slider.SetValue(0.3f);
+    EXPECT_FLOAT_EQ(rs::PlayerPrefs::GetFloat(MouseSensitivity::kKey), 0.3f);
+    EXPECT_FLOAT_EQ(Walker().mouseSensitivity, 0.3f);
+    ButtonNamed("Resume").Click();
+    Frame();
+    const float yaw = Walker().yaw();
+    In().AddMouseDelta({-100.0f, 0.0f});
+    Frame();
+    EXPECT_NEAR(Walker().yaw() - yaw, 30.0f, 1e-3f);
+}
+
+TEST_F(StationPauseTest, MainMenuGoesThroughLoadingAndQuitTakesTheQuitPath) {
+    ButtonNamed("Pause").Click();
+    ButtonNamed("MainMenu").Click();
+    Frame();
+    EXPECT_EQ(GameManager::Instance->SceneName, "MainManu");
+    EXPECT_EQ(engine.scenes().activeScene().name(), "Loading");
+    EXPECT_EQ(engine.time().timeScale, 1.0f);
+}
+
+TEST_F(StationPauseTest, QuitLeavesThroughTheQuitPath) {
+    ButtonNamed("Pause").Click();
+    ButtonNamed("Quit").Click();
+    Frame();
+    EXPECT_TRUE(engine.quitRequested());
+}
+
+TEST_F(StationPauseTest, HeldSpaceOrPadAFillsAsTheButtonDoes) {
+    CarAtPump(20.0f);
+    TakeNozzleAndUseTank();
+    ASSERT_TRUE(Hud().CarFuelManagerPanel->activeSelf());
+    for (const char* device : {"space", "pad a"}) {
+        SCOPED_TRACE(device);
+        const bool pad = std::string(device) == "pad a";
+        const int count = Forecourt().currentValue;
+        pad ? In().SetGamepadButton("a", true) : In().SetKey("space", true);
+        Advance(0.4);
+        EXPECT_TRUE(Forecourt().StartFillingFuel);
+        pad ? In().SetGamepadButton("a", false) : In().SetKey("space", false);
+        Frame();
+        EXPECT_FALSE(Forecourt().StartFillingFuel);
+        EXPECT_GT(Forecourt().currentValue, count);
+    }
+}
+
+TEST_F(StationPauseTest, TouchControlsDrawOnlyForATouchPlayer) {
+    auto drawn = [&](const std::string& name) { return Find(name)->GetComponent<rs::Image>()->enabled(); };
+    Frame();
+    for (const char* name : {"fixedJoystick", "PressUse", "Pause"}) EXPECT_FALSE(drawn(name)) << name;
+    In().TouchDown(0, {900.0f, 400.0f});
+    Frame();
+    for (const char* name : {"fixedJoystick", "PressUse", "Pause"}) EXPECT_TRUE(drawn(name)) << name;
+    EXPECT_FALSE(Walker().mouseCaptured()) << "a touch screen's cursor is left alone";
+    In().TouchUp(0, {900.0f, 400.0f});
+    In().SetGamepadButton("x", true);
+    Frame();
+    for (const char* name : {"fixedJoystick", "PressUse", "Pause"}) EXPECT_FALSE(drawn(name)) << name;
+    // Hidden, the stick still walks from the keys.
+    const glm::vec3 at = Find("Player")->transform().position();
+    In().SetKey("w", true);
+    Advance(0.5);
+    In().SetKey("w", false);
+    EXPECT_GT(glm::distance(Find("Player")->transform().position(), at), 3.0f);
+}
+
+}  // namespace
