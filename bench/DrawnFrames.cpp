@@ -26,6 +26,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/input/FixedJoystick.h"
+#include "platform/prefs/PrefsService.h"
 #include "scenes/IconGenerator.h"
 #include "platform/render/RenderModule.h"
 #include "platform/ui/UiBuilders.h"
@@ -50,6 +51,7 @@ struct Settings {
     int frames = 600;
     int startRuns = 7;
     bool startup = true;
+    std::string quality;  // empty: the automatic choice
     bool frames_ = true;     // --start-only turns the drawn cases off
     bool onlyGamePlay = false;
 };
@@ -65,6 +67,8 @@ struct Figures {
 using FrameHook = std::function<void(int frame)>;
 
 std::string glRenderer;
+std::string qualityChoice;
+float renderScaleChoice = 0.0f;
 
 // A fresh engine with its window for each scene, so nothing survives from the one before.
 struct Session {
@@ -73,6 +77,8 @@ struct Session {
 
     bool Open() {
         engine = std::make_unique<rs::Engine>(rs::EngineOptions{false, true, 1});
+        if (!qualityChoice.empty()) rs::PrefsService::Of(*engine).store.SetString(rs::RenderModule::kQualityKey, qualityChoice);
+        if (renderScaleChoice > 0.0f) rs::PrefsService::Of(*engine).store.SetFloat(rs::RenderModule::kRenderScaleKey, renderScaleChoice);
         rs::WindowSettings s;
         s.title = "Roadside drawn-frame bench";
         s.width = 1280;
@@ -84,7 +90,12 @@ struct Session {
         if (module && glRenderer.empty()) {
             GLint samples = 0;
             glGetIntegerv(GL_SAMPLES, &samples);
-            glRenderer = fmt::format("{}, {}x multisampling", reinterpret_cast<const char*>(glGetString(GL_RENDERER)), samples);
+            const rs::RenderSettings& q = module->renderer().Settings();
+            glRenderer = fmt::format("{}, {}x window multisampling, graphics quality {}: 3D view at {:.0f}%, {}x multisampling, "
+                                     "shadow map {}",
+                                     reinterpret_cast<const char*>(glGetString(GL_RENDERER)), samples,
+                                     rs::GraphicsQualities::Name(rs::RenderModule::CurrentQuality(*engine)), q.renderScale * 100.0f,
+                                     q.msaaSamples, q.shadowMapSize);
         }
         return module != nullptr;
     }
@@ -311,6 +322,19 @@ int RunDrawnFrames(int argc, char** argv) {
         if (value("--frames=", settings.frames) || value("--warmup=", settings.warmup) ||
             value("--start-runs=", settings.startRuns))
             continue;
+        if (a.substr(0, 10) == "--quality=") {
+            settings.quality = std::string(a.substr(10));
+            if (!rs::GraphicsQualities::Parse(settings.quality)) {
+                std::fprintf(stderr, "drawn frames: --quality takes low, medium or high\n");
+                return 2;
+            }
+            qualityChoice = settings.quality;
+            continue;
+        }
+        if (a.substr(0, 15) == "--render-scale=") {
+            renderScaleChoice = std::strtof(std::string(a.substr(15)).c_str(), nullptr);
+            continue;
+        }
         if (a == "--no-startup") {
             settings.startup = false;
             continue;
@@ -325,7 +349,7 @@ int RunDrawnFrames(int argc, char** argv) {
         }
         std::fprintf(stderr,
                      "drawn frames: unknown option %s (--frames=N --warmup=N --start-runs=N --no-startup "
-                     "--start-only --only-gameplay)\n",
+                     "--start-only --only-gameplay --quality=low|medium|high --render-scale=S)\n",
                      argv[i]);
         return 2;
     }

@@ -8,6 +8,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/device/Device.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/ui/Button.h"
 #include "scenes/GameBoot.h"
 
 namespace {
@@ -100,6 +101,28 @@ TEST_F(MainMenuTest, PanelsOpenAndCloseAndSwitchesShowTheirState) {
     EXPECT_FALSE(menu.ExitPanal->activeSelf());
     engine.StepFrames(1);
     EXPECT_FALSE(engine.quitRequested());
+}
+
+TEST_F(MainMenuTest, GraphicsQualityButtonsSaveTheChoiceAndLightTheirLamp) {
+    MainMenueHandler& menu = OpenMenu();
+    menu.Setting();
+    GameObject* track = menu.SettingPanal->FindChild("SettingsCard")->FindChild("GraphicsRow")->FindChild("Track");
+    ASSERT_TRUE(track);
+    auto lamp = [&](const char* button) { return track->FindChild(button)->FindChild("Lit")->activeSelf(); };
+    // Nothing saved: the automatic choice (a software renderer when headless) is lit.
+    EXPECT_TRUE(lamp("GraphicsMedium"));
+    EXPECT_FALSE(lamp("GraphicsLow"));
+    ASSERT_TRUE(track->FindChild("GraphicsLow")->GetComponent<rs::Button>()->Click());
+    EXPECT_EQ(rs::PlayerPrefs::GetString("GraphicsQuality"), "Low");
+    EXPECT_TRUE(lamp("GraphicsLow"));
+    EXPECT_FALSE(lamp("GraphicsMedium"));
+    ASSERT_TRUE(track->FindChild("GraphicsHigh")->GetComponent<rs::Button>()->Click());
+    EXPECT_EQ(rs::PlayerPrefs::GetString("GraphicsQuality"), "High");
+    // The choice shows again when the menu is next opened.
+    MainMenueHandler& again = OpenMenu();
+    again.Setting();
+    EXPECT_TRUE(again.SettingPanal->FindChild("SettingsCard")->FindChild("GraphicsRow")->FindChild("Track")->FindChild("GraphicsHigh")
+                    ->FindChild("Lit")->activeSelf());
 }
 
 TEST_F(MainMenuTest, SoundOfSilencesTheMixerButNotTheSoundManagersOwnSources) {

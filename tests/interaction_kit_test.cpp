@@ -13,10 +13,13 @@
 #include "platform/interaction/ActivateInteractable.h"
 #include "platform/interaction/FirstPersonPlayer.h"
 #include "platform/interaction/InteractWith.h"
+#include "platform/interaction/InteractionHighlight.h"
 #include "platform/interaction/InteractionManager.h"
 #include "platform/interaction/PickupInteractable.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/ui/PanelStack.h"
 
 namespace {
@@ -277,6 +280,28 @@ TEST_F(InteractionKitTest, InteractWithExplainsWhatWentWrong) {
     auto* near = Prop<CountingSwitch>("NearLamp", {0.0f, 1.6f, -1.0f});
     EXPECT_NE(InteractWith(near->gameObject()), "");
     EXPECT_EQ(near->activations, 0);
+}
+
+TEST_F(InteractionKitTest, TheInteractableUnderTheReticleGlowsWithoutTouchingSharedMaterials) {
+    auto* lamp = Prop<CountingSwitch>("Lamp", {0.0f, 1.6f, -2.0f});
+    auto shared = std::make_shared<Material>(glm::vec4(0.5f, 0.5f, 0.5f, 1.0f));
+    engine.BeginBuild();
+    auto* lampMesh = lamp->gameObject().AddComponent<MeshRenderer>();
+    lampMesh->material = shared;
+    GameObject* other = engine.CreateObject("OtherProp");
+    other->AddComponent<MeshRenderer>()->material = shared;
+    auto* highlight = player->AddComponent<InteractionHighlight>();
+    highlight->manager = manager;
+    engine.EndBuild();
+    Frame();
+    EXPECT_EQ(highlight->lit(), lamp);
+    EXPECT_NE(lampMesh->material, shared);
+    EXPECT_GT(lampMesh->material->Emission().r, 0.3f);
+    EXPECT_EQ(shared->Emission(), glm::vec4(0.0f, 0.0f, 0.0f, 1.0f)) << "the shared material is left alone";
+    walker->SetView(180.0f, 0.0f);
+    Frame();
+    EXPECT_EQ(highlight->lit(), nullptr);
+    EXPECT_EQ(lampMesh->material, shared) << "its own material is back";
 }
 
 // The desktop's look: a captured mouse while in play, free whenever something stands over

@@ -5,6 +5,7 @@
 
 #include "controls/MouseSensitivity.h"
 #include "core/GameManager.h"
+#include "forecourt/PatienceGauge.h"
 #include "frontend/PauseMenu.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioMixer.h"
@@ -12,7 +13,9 @@
 #include "platform/interaction/FirstPersonPlayer.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/PanelStack.h"
+#include "platform/ui/FillImage.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
 
 namespace {
 
@@ -131,6 +134,13 @@ TEST_F(StationPauseTest, SwitchesActOnTheMixerAndTheMouseSettingIsSavedAndUsed) 
     In().AddMouseDelta({-100.0f, 0.0f});
     Frame();
     EXPECT_NEAR(Walker().yaw() - yaw, 30.0f, 1e-3f);
+
+    // Graphics quality from the pause menu: saved, and the choice's lamp alone lit.
+    ButtonNamed("Pause").Click();
+    ButtonNamed("GraphicsLow").Click();
+    EXPECT_EQ(rs::PlayerPrefs::GetString("GraphicsQuality"), "Low");
+    EXPECT_TRUE(Find("GraphicsLow")->FindChild("Lit")->activeSelf());
+    EXPECT_FALSE(Find("GraphicsMedium")->FindChild("Lit")->activeSelf());
 }
 
 TEST_F(StationPauseTest, MainMenuGoesThroughLoadingAndQuitTakesTheQuitPath) {
@@ -185,6 +195,43 @@ TEST_F(StationPauseTest, TouchControlsDrawOnlyForATouchPlayer) {
     Advance(0.5);
     In().SetKey("w", false);
     EXPECT_GT(glm::distance(Find("Player")->transform().position(), at), 3.0f);
+}
+
+TEST_F(StationPauseTest, CoinChangesCountUpWhereTheyLandAndTheLabelKeepsItsText) {
+    Frame();
+    rs::Text& coins = *Hud().TotalCoins;
+    const int start = std::stoi(coins.text);
+    struct Case {
+        int delta;
+        std::string floated;
+    };
+    for (const Case& c : {Case{56, "+56"}, Case{-145, "\u2212" "145"}}) {
+        SCOPED_TRACE(c.floated);
+        const int before = std::stoi(coins.text);
+        coins.text = std::to_string(before + c.delta);  // as the score manager or a purchase writes it
+        Frame();
+        EXPECT_EQ(coins.text, std::to_string(before + c.delta)) << "the label keeps its text";
+        EXPECT_EQ(TextOf("Change"), c.floated);
+        const int midway = std::stoi(Find("TotalCoins")->FindChild("Shown")->GetComponent<rs::Text>()->text);
+        EXPECT_TRUE(c.delta > 0 ? midway < before + c.delta : midway > before + c.delta) << midway;
+        Advance(1.5);
+        EXPECT_FALSE(Find("TotalCoins")->FindChild("Shown")->activeSelf());
+        EXPECT_FLOAT_EQ(coins.color.a, 1.0f);
+    }
+    EXPECT_EQ(std::stoi(coins.text), start - 89);
+}
+
+TEST_F(StationPauseTest, PatienceGaugeRunsFromGreenToRed) {
+    CarFuelDemand& car = CarAtPump(20.0f);
+    auto* gauge = car.TimerObj->GetComponent<PatienceGauge>();
+    ASSERT_TRUE(gauge);
+    Frame();
+    const glm::vec4 full = gauge->bar->color;
+    EXPECT_GT(full.g, full.r) << "green while patient";
+    car.timer->fillAmount = 0.9f;
+    Frame();
+    EXPECT_GT(gauge->bar->color.r, gauge->bar->color.g) << "red when nearly gone";
+    EXPECT_EQ(gauge->face->sprite, gauge->angry);
 }
 
 }  // namespace

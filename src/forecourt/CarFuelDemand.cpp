@@ -25,7 +25,7 @@ void CarFuelDemand::Start() {
     TimerObj->SetActive(false);
     Random& random = engine().random();
     CurrentFuelDemand = fuelDemand[static_cast<std::size_t>(random.Range(0, static_cast<int>(fuelDemand.size()) - 1))];
-    PriceToPay = static_cast<int>(std::trunc(CurrentFuelDemand)) * 5;
+    PriceToPay = static_cast<int>(std::trunc(CurrentFuelDemand)) * kCoinsPerLitre;
     currentWaitTime = random.Range(30, 319);
 }
 

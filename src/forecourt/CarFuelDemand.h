@@ -19,6 +19,8 @@ public:
     bool isReady = false;
     Ref<Transform> GasNozzlePositionInCarTank;
     int PriceToPay = 0;
+    // What a whole litre costs; the pump's screen and the price totem show it too.
+    static constexpr int kCoinsPerLitre = 5;
     Ref<GameObject> TimerObj;
     std::vector<float> WaitTime;
     Ref<rs::FillImage> timer;

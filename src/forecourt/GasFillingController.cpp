@@ -34,6 +34,8 @@ constexpr int kCountsPerStep = 5;
 constexpr int kCountsPerLitre = 80;
 }  // namespace
 
+float GasFillingController::LitresFor(int counts) { return static_cast<float>(counts) / static_cast<float>(kCountsPerLitre); }
+
 float GasFillingController::NeedleAngle(float litres) {
     const float product = litres * -2.35f;
     return product + 94.0f;

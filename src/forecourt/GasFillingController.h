@@ -62,6 +62,8 @@ public:
 
     // The needle angle in degrees for `litres`: the single-precision product, then the sum.
     static float NeedleAngle(float litres);
+    // Litres filled for a `currentValue` count.
+    static float LitresFor(int counts);
 
 private:
     void SetScale();

@@ -1,6 +1,7 @@
 #include "scenes/CarsTemplates.h"
 
 #include "forecourt/CarFuelDemand.h"
+#include "forecourt/PatienceGauge.h"
 #include "forecourt/VehicleAIController.h"
 #include "forecourt/VehicleWheelsRotation.h"
 #include "platform/anim/Animator.h"
@@ -13,7 +14,11 @@
 #include "platform/ui/FillImage.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/render/AmbientOcclusion.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
 #include "scenes/GamePlayProps.h"
+#include "scenes/StationMaterials.h"
 #include "scenes/HudWidgets.h"
 
 namespace {
@@ -39,13 +44,57 @@ GameObject* WorldPanel(const std::string& name, GameObject* parent, const glm::v
     return o;
 }
 
+using M = StationMaterials;
+
+// A car part; `contact` bakes the darker underside (the body's shade toward the road).
+GameObject* Part(const std::string& name, GameObject* parent, rs::MeshData mesh, std::shared_ptr<rs::Material> material,
+                 glm::vec3 position, glm::vec3 euler = glm::vec3(0.0f), float contact = 0.0f) {
+    GameObject* o = GamePlayProps::Place(name, parent, position, euler);
+    if (contact > 0.0f) rs::AmbientOcclusion::GroundContact(mesh, glm::translate(glm::mat4(1.0f), position), 0.0f, contact, 0.55f);
+    auto* r = o->AddComponent<rs::MeshRenderer>();
+    r->mesh = rs::Mesh::Create(std::move(mesh), name);
+    r->material = std::move(material);
+    return o;
+}
+
+// Narrows a box's top toward its middle: a cabin whose windows lean in.
+rs::MeshData Tapered(glm::vec3 size, float radius, float topX, float topZ, float shiftZ) {
+    rs::MeshData m = rs::MeshData::RoundedBox(size, radius);
+    for (rs::Vertex& v : m.vertices)
+        if (v.position.y > 0.0f) {
+            v.position.x *= topX;
+            v.position.z = v.position.z * topZ + shiftZ;
+        }
+    m.RecalculateNormals();
+    return m;
+}
+
+// Paint of the `variant`th copy: the design's own colour first, then the fleet's others.
+glm::vec3 Colour(const CarDesign& design, int variant) {
+    static const glm::vec3 fleet[] = {{0.92f, 0.92f, 0.90f}, {0.62f, 0.64f, 0.68f}, {0.10f, 0.11f, 0.13f},
+                                      {0.12f, 0.42f, 0.26f}, {0.45f, 0.10f, 0.22f}, {0.35f, 0.62f, 0.80f}};
+    if (variant % 3 == 0) return design.colour;
+    const std::size_t salt = std::hash<std::string>{}(design.name);
+    return fleet[(salt + static_cast<std::size_t>(variant)) % std::size(fleet)];
+}
+
+// Tyre, rim and a spoke bar, so a turning wheel is seen to turn.
+void WheelParts(GameObject* wheel, float radius, float width) {
+    Part("Tyre", wheel, rs::MeshData::Cylinder(radius, width, 16), M::Paint({0.07f, 0.07f, 0.08f}), glm::vec3(0.0f), {0.0f, 0.0f, 90.0f});
+    Part("Hub", wheel, rs::MeshData::Cylinder(radius * 0.62f, width + 0.02f, 12), M::Steel(), glm::vec3(0.0f), {0.0f, 0.0f, 90.0f});
+    for (float a : {0.0f, 60.0f, 120.0f})
+        Part("Spoke", wheel, rs::MeshData::Box({width + 0.04f, radius * 1.1f, 0.06f}), M::Paint({0.35f, 0.36f, 0.38f}), glm::vec3(0.0f),
+             {a, 0.0f, 0.0f});
+}
+
 }  // namespace
 
 Template CarsTemplates::Make(const CarDesign& design) {
-    return Template(design.name, [design](GameObject& root) { Build(root, design); });
+    auto copies = std::make_shared<int>(0);
+    return Template(design.name, [design, copies](GameObject& root) { Build(root, design, (*copies)++); });
 }
 
-void CarsTemplates::Build(GameObject& root, const CarDesign& design) {
+void CarsTemplates::Build(GameObject& root, const CarDesign& design, int variant) {
     const Proportions p = ShapeOf(design.shape);
     const float wheelRadius = 0.36f;
     const float floorHeight = wheelRadius * 0.7f;
@@ -63,34 +112,59 @@ void CarsTemplates::Build(GameObject& root, const CarDesign& design) {
     shadow->groundHeight = 0.02f;  // the forecourt slab's top; at 0 it hides under the slab
 
     // Body, cabin and trim; the front is at -z.
-    auto paint = GamePlayProps::Paint(design.colour);
-    GamePlayProps::Shape("Body", &root, rs::MeshData::RoundedBox({p.width, p.bodyHeight, p.length}, 0.12f), paint,
-                         {0.0f, floorHeight + p.bodyHeight * 0.5f, 0.0f});
-    auto glass = GamePlayProps::Paint({0.55f, 0.70f, 0.82f});
+    const glm::vec3 colour = Colour(design, variant);
+    auto paint = M::Paint(colour);
+    paint->specular = 0.5f;
+    paint->reflectivity = 0.12f;
+    const float bodyY = floorHeight + p.bodyHeight * 0.5f;
+    Part("Body", &root, rs::MeshData::RoundedBox({p.width, p.bodyHeight, p.length}, 0.14f), paint, {0.0f, bodyY, 0.0f}, {},
+         p.bodyHeight + floorHeight);
+    // Glass all round under the roof, leaning in; the driver shows through it.
+    auto glass = M::Glass({0.16f, 0.22f, 0.28f});
+    glass->SetBaseColor({0.16f, 0.22f, 0.28f, 0.62f});
     const float cabinY = floorHeight + p.bodyHeight + p.cabinHeight * 0.5f;
-    GamePlayProps::Shape("Cabin", &root, rs::MeshData::RoundedBox({p.width * 0.9f, p.cabinHeight, p.cabinLength}, 0.15f),
-                         glass, {0.0f, cabinY, p.cabinOffset});
-    GamePlayProps::Shape("Roof", &root, rs::MeshData::Box({p.width * 0.88f, 0.06f, p.cabinLength * 0.9f}), paint,
-                         {0.0f, cabinY + p.cabinHeight * 0.5f, p.cabinOffset});
+    Part("Cabin", &root, Tapered({p.width * 0.9f, p.cabinHeight, p.cabinLength}, 0.1f, 0.88f, 0.72f, 0.05f), glass,
+         {0.0f, cabinY, p.cabinOffset});
+    Part("Roof", &root, rs::MeshData::RoundedBox({p.width * 0.8f, 0.07f, p.cabinLength * 0.74f}, 0.03f), paint,
+         {0.0f, cabinY + p.cabinHeight * 0.5f, p.cabinOffset + 0.05f});
+    for (float x : {-1.0f, 1.0f})
+        Part("Pillar", &root, rs::MeshData::Box({0.06f, p.cabinHeight * 0.96f, 0.12f}), paint,
+             {x * p.width * 0.42f, cabinY, p.cabinOffset + 0.05f});
+    // The driver: a dark head and shoulders on the left seat (the tank side is the left).
+    const auto figure = M::Paint({0.10f, 0.10f, 0.12f});
+    const glm::vec3 seat{-p.width * 0.22f, floorHeight + p.bodyHeight, p.cabinOffset - p.cabinLength * 0.12f};
+    Part("DriverBody", &root, rs::MeshData::Capsule(0.2f, 0.7f, 8, 3), figure, seat + glm::vec3(0.0f, 0.25f, 0.0f));
+    Part("DriverHead", &root, rs::MeshData::Sphere(0.12f, 8, 6), figure, seat + glm::vec3(0.0f, 0.62f, 0.0f));
     if (design.shape == "pickup")
-        GamePlayProps::Shape("Bed", &root, rs::MeshData::Box({p.width * 0.95f, 0.35f, 2.1f}), GamePlayProps::Paint(design.colour * 0.7f),
-                             {0.0f, floorHeight + p.bodyHeight + 0.17f, 1.3f});
-    auto lamp = GamePlayProps::Paint({1.0f, 0.95f, 0.7f}, 0.8f);
-    for (float x : {-p.width * 0.35f, p.width * 0.35f})
-        GamePlayProps::Shape("Headlight", &root, rs::MeshData::Box({0.35f, 0.14f, 0.05f}), lamp,
-                             {x, floorHeight + p.bodyHeight * 0.6f, -p.length * 0.5f - 0.01f});
+        Part("Bed", &root, rs::MeshData::Box({p.width * 0.95f, 0.35f, 2.1f}), M::Paint(colour * 0.7f),
+             {0.0f, floorHeight + p.bodyHeight + 0.17f, 1.3f});
+
+    // Lamps, bumpers and the grille; the front is at -z.
+    const float half = p.length * 0.5f;
+    const float lampY = floorHeight + p.bodyHeight * 0.62f;
+    for (float x : {-p.width * 0.34f, p.width * 0.34f}) {
+        Part("Headlight", &root, rs::MeshData::Box({0.36f, 0.14f, 0.05f}), M::Paint({1.0f, 0.96f, 0.8f}, 0.9f), {x, lampY, -half - 0.01f});
+        Part("TailLight", &root, rs::MeshData::Box({0.34f, 0.12f, 0.05f}), M::Paint({0.85f, 0.08f, 0.06f}, 0.6f), {x, lampY, half + 0.01f});
+        Part("Indicator", &root, rs::MeshData::Box({0.1f, 0.08f, 0.05f}), M::Paint({1.0f, 0.55f, 0.05f}, 0.5f),
+             {x * 1.3f, lampY, -half - 0.01f});
+    }
+    Part("Grille", &root, rs::MeshData::Box({p.width * 0.4f, 0.14f, 0.04f}), M::Paint({0.08f, 0.08f, 0.09f}), {0.0f, lampY, -half - 0.01f});
+    const auto bumper = M::Paint({0.16f, 0.16f, 0.18f});
+    for (float z : {-1.0f, 1.0f})
+        Part("Bumper", &root, rs::MeshData::RoundedBox({p.width * 1.02f, 0.2f, 0.22f}, 0.06f), bumper,
+             {0.0f, floorHeight + 0.12f, z * (half - 0.02f)}, {}, 0.4f);
+    Part("Plate", &root, rs::MeshData::Box({0.5f, 0.12f, 0.02f}), M::Paint({0.95f, 0.85f, 0.2f}), {0.0f, floorHeight + 0.12f, half + 0.1f});
 
     // Wheels: each turns about its own x axis (the axle); the tyre mesh lies on its side. The
-    // tyres stand 2 cm proud of the body's flank, whose plane their caps would fight with.
+    // tyres stand 2 cm proud of the body's flank, whose plane their caps would fight with; a
+    // dark arch behind each hides the body's flat flank there.
     auto* wheels = root.AddComponent<VehicleWheelsRotation>();
-    auto tyre = GamePlayProps::Paint({0.08f, 0.08f, 0.09f});
     const float axleZ = p.length * 0.5f - 0.8f;
     for (const glm::vec3 at : {glm::vec3(-1, 0, -1), glm::vec3(1, 0, -1), glm::vec3(-1, 0, 1), glm::vec3(1, 0, 1)}) {
+        Part("WheelArch", &root, rs::MeshData::Cylinder(wheelRadius + 0.08f, 0.02f, 14), M::Paint({0.04f, 0.04f, 0.05f}),
+             {at.x * p.width * 0.5f, wheelRadius + 0.02f, at.z * axleZ}, {0.0f, 0.0f, 90.0f});
         GameObject* wheel = GamePlayProps::Place("Wheel", &root, {at.x * (p.width * 0.5f - 0.10f), wheelRadius, at.z * axleZ});
-        GamePlayProps::Shape("Tyre", wheel, rs::MeshData::Cylinder(wheelRadius, 0.24f, 16), tyre, glm::vec3(0.0f),
-                             {0.0f, 0.0f, 90.0f});
-        GamePlayProps::Shape("Hub", wheel, rs::MeshData::Box({0.26f, 0.18f, 0.18f}), GamePlayProps::Paint({0.7f, 0.7f, 0.72f}),
-                             glm::vec3(0.0f));
+        WheelParts(wheel, wheelRadius, 0.24f);
         wheels->Wheels.emplace_back(wheel);
     }
     wheels->rot_speed_y = 0.0f;
@@ -100,8 +174,8 @@ void CarsTemplates::Build(GameObject& root, const CarDesign& design) {
     // The tank on the left rear flank, which faces the pump when the car stands at it.
     const glm::vec3 tankAt{-p.width * 0.5f, floorHeight + p.bodyHeight * 0.7f, p.length * 0.5f - 0.9f};
     GameObject* coverHinge = GamePlayProps::Place("FuelTankCoverHinge", &root, tankAt + glm::vec3(-0.01f, 0.0f, -0.12f));
-    GamePlayProps::Shape("CarFuelTankCover", coverHinge, rs::MeshData::Box({0.03f, 0.22f, 0.24f}),
-                         GamePlayProps::Paint(design.colour * 0.85f), {0.0f, 0.0f, 0.12f});
+    GamePlayProps::Shape("CarFuelTankCover", coverHinge, rs::MeshData::Box({0.03f, 0.22f, 0.24f}), M::Paint(colour * 0.85f),
+                         {0.0f, 0.0f, 0.12f});
     auto* animator = root.AddComponent<rs::Animator>();
     animator->AddBool("Open", false);
     animator->AddRotation("Open", coverHinge->transform(), glm::vec3(0.0f, -100.0f, 0.0f), 0.4f);
@@ -112,13 +186,30 @@ void CarsTemplates::Build(GameObject& root, const CarDesign& design) {
 
     // Patience gauge and angry faces above the roof.
     const float over = floorHeight + p.bodyHeight + p.cabinHeight + 0.7f;
-    GameObject* gauge = WorldPanel("TimerObj", &root, {0.0f, over, 0.0f}, {220.0f, 34.0f});
-    gauge->AddComponent<rs::Image>()->color = {0.0f, 0.0f, 0.0f, 0.6f};
+    GameObject* gauge = WorldPanel("TimerObj", &root, {0.0f, over, 0.0f}, {260.0f, 40.0f});
+    auto* bar = gauge->AddComponent<rs::Image>();
+    bar->cornerRadius = 8.0f;
     GameObject* fillObject = GameObject::Create("timer", gauge);
     fillObject->AddComponent<rs::RectTransform>()->Stretch();
     auto* fill = fillObject->AddComponent<rs::FillImage>();
-    fill->color = {1.0f, 0.35f, 0.2f, 1.0f};
+    // The used-up part of the wait covers the bar from its right end.
+    fill->color = {0.08f, 0.08f, 0.1f, 0.9f};
+    fill->fillOrigin = rs::FillOrigin::Right;
     fill->fillAmount = 0.0f;
+    GameObject* faceObject = GameObject::Create("PatienceFace", gauge);
+    auto* faceRect = faceObject->AddComponent<rs::RectTransform>();
+    faceRect->anchorMin = faceRect->anchorMax = {0.0f, 0.5f};
+    faceRect->anchoredPosition = {-40.0f, 0.0f};
+    faceRect->sizeDelta = {64.0f, 64.0f};
+    auto* face = faceObject->AddComponent<rs::Image>();
+    face->preserveAspect = true;
+    auto* look = gauge->AddComponent<PatienceGauge>();
+    look->timer = fill;
+    look->bar = bar;
+    look->face = face;
+    look->happy = HudWidgets::IconTexture(Icon::MoodHappy);
+    look->neutral = HudWidgets::IconTexture(Icon::MoodNeutral);
+    look->angry = HudWidgets::IconTexture(Icon::MoodAngry);
 
     auto* demand = root.AddComponent<CarFuelDemand>();
     demand->fuelDemand = design.fuelDemand;
@@ -143,4 +234,42 @@ void CarsTemplates::Build(GameObject& root, const CarDesign& design) {
     mover->speed = kStartSpeed;
     mover->onPathEnd.Add([car = Ref<CarFuelDemand>(demand)] { car->CarReadyForFuel(); });
     mover->onPathEnd.Add([car = Ref<CarFuelDemand>(demand)] { car->OnPathComplete(); });
+}
+
+void CarsTemplates::TankerBody(GameObject& truck) {
+    // The front is at -z: a cab with glass and lamps, a chassis with fuel tank and steps, a
+    // polished tank on cradles with a catwalk and hose lockers, six wheels under arches.
+    const auto white = M::Paint({0.92f, 0.92f, 0.93f});
+    white->specular = 0.5f;
+    const auto brand = M::Paint(M::kBrand);
+    const auto dark = M::Paint({0.12f, 0.12f, 0.13f});
+    Part("Chassis", &truck, rs::MeshData::Box({2.0f, 0.35f, 9.2f}), dark, {0.0f, 0.75f, 0.2f}, {}, 1.0f);
+    Part("Cab", &truck, rs::MeshData::RoundedBox({2.4f, 1.6f, 2.2f}, 0.12f), white, {0.0f, 1.55f, -3.6f}, {}, 2.3f);
+    Part("CabTop", &truck, Tapered({2.4f, 1.0f, 2.0f}, 0.12f, 0.96f, 0.85f, 0.1f), white, {0.0f, 2.85f, -3.5f});
+    auto glass = M::Glass({0.14f, 0.2f, 0.26f});
+    Part("Windscreen", &truck, rs::MeshData::Box({2.2f, 0.8f, 0.05f}), glass, {0.0f, 2.8f, -4.56f});
+    for (float x : {-1.0f, 1.0f}) {
+        Part("SideWindow", &truck, rs::MeshData::Box({0.05f, 0.7f, 1.0f}), glass, {x * 1.2f, 2.8f, -3.8f});
+        Part("Mirror", &truck, rs::MeshData::Box({0.08f, 0.35f, 0.12f}), dark, {x * 1.38f, 2.6f, -4.4f});
+        Part("Headlight", &truck, rs::MeshData::Box({0.4f, 0.2f, 0.05f}), M::Paint({1.0f, 0.96f, 0.8f}, 0.9f), {x * 0.85f, 1.2f, -4.72f});
+        Part("Step", &truck, rs::MeshData::Box({0.3f, 0.08f, 0.6f}), M::Steel(), {x * 1.25f, 0.55f, -3.2f});
+        Part("FuelBox", &truck, rs::MeshData::Cylinder(0.3f, 1.0f, 12), M::Steel(), {x * 1.05f, 0.75f, -1.7f}, {90.0f, 0.0f, 0.0f});
+        Part("TailLight", &truck, rs::MeshData::Box({0.3f, 0.15f, 0.05f}), M::Paint({0.85f, 0.08f, 0.06f}, 0.6f), {x * 0.85f, 0.9f, 4.82f});
+    }
+    Part("Grille", &truck, rs::MeshData::Box({1.4f, 0.7f, 0.05f}), M::Steel(), {0.0f, 1.5f, -4.72f});
+    Part("Bumper", &truck, rs::MeshData::RoundedBox({2.5f, 0.3f, 0.3f}, 0.06f), dark, {0.0f, 0.7f, -4.7f});
+    Part("Stripe", &truck, rs::MeshData::Box({2.45f, 0.25f, 2.25f}), brand, {0.0f, 1.9f, -3.6f});
+    auto tank = M::Steel();
+    Part("Tank", &truck, rs::MeshData::Capsule(1.1f, 6.6f, 18, 6), tank, {0.0f, 2.1f, 1.2f}, {90.0f, 0.0f, 0.0f});
+    Part("TankBand", &truck, rs::MeshData::Cylinder(1.13f, 1.2f, 18), brand, {0.0f, 2.1f, 1.2f}, {90.0f, 0.0f, 0.0f});
+    for (float z : {-1.2f, 1.2f, 3.6f})
+        Part("Cradle", &truck, rs::MeshData::Box({1.9f, 0.5f, 0.25f}), dark, {0.0f, 1.1f, z});
+    Part("Catwalk", &truck, rs::MeshData::Box({0.6f, 0.05f, 5.0f}), M::Steel(), {0.0f, 3.25f, 1.2f});
+    for (float x : {-1.0f, 1.0f}) Part("Locker", &truck, rs::MeshData::Box({0.3f, 0.5f, 2.2f}), M::Steel(), {x * 1.0f, 1.05f, 1.4f});
+    Part("RearBumper", &truck, rs::MeshData::Box({2.3f, 0.2f, 0.15f}), M::Paint({0.95f, 0.78f, 0.1f}), {0.0f, 0.6f, 4.8f});
+    for (float z : {-3.6f, 1.9f, 3.3f})
+        for (float x : {-1.0f, 1.0f}) {
+            GameObject* wheel = GamePlayProps::Place("Wheel", &truck, {x * 1.05f, 0.5f, z});
+            WheelParts(wheel, 0.5f, 0.35f);
+        }
 }

@@ -14,5 +14,9 @@ public:
     static constexpr float kStartSpeed = 3.0f;
 
     static Template Make(const CarDesign& design);
-    static void Build(GameObject& root, const CarDesign& design);
+    // `variant` counts the template's copies: every third keeps the design's colour, the
+    // others take one of the fleet's.
+    static void Build(GameObject& root, const CarDesign& design, int variant = 0);
+    // The fuel tanker's truck body (cab, chassis, tank, six wheels) under `truck`.
+    static void TankerBody(GameObject& truck);
 };

@@ -11,6 +11,8 @@
 #include "audio/clips/GameClips.h"
 #include "controls/MouseSensitivity.h"
 #include "controls/characterController.h"
+#include "audio/clips/GameClips.h"
+#include "economy/CounterFeedback.h"
 #include "economy/UI_Manager.h"
 #include "forecourt/CarFuelTankInteractable.h"
 #include "forecourt/FuelNeedleController.h"
@@ -22,6 +24,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Engine.h"
+#include "platform/interaction/InteractionHighlight.h"
 #include "platform/interaction/InteractionLabel.h"
 #include "platform/interaction/InteractionManager.h"
 #include "platform/paths/PathMover.h"
@@ -43,6 +46,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "scenes/CarsTemplates.h"
+#include "scenes/ForecourtScenery.h"
 #include "scenes/GamePlayProps.h"
 #include "scenes/GamePlaySettings.h"
 #include "scenes/GameScenes.h"
@@ -85,41 +89,13 @@ rs::WaypointPath* Path(const std::string& name, const std::vector<glm::vec3>& po
     return path;
 }
 
-void BuildGround() {
-    GameObject* sun = Props::Place("Sun", nullptr, {0.0f, 30.0f, 0.0f}, {-50.0f, 35.0f, 0.0f});
-    sun->AddComponent<rs::Light>();
-    GameObject* env = GameObject::Create("Environment");
-    Props::Block("Ground", env, {0.0f, -0.05f, 0.0f}, {160.0f, 0.1f, 160.0f}, kGrass);
-    Props::Block("Road", env, {0.0f, 0.005f, -20.0f}, {160.0f, 0.01f, 9.0f}, kAsphalt, false);
-    for (float x = -76.0f; x <= 76.0f; x += 6.0f)
-        Props::Block("RoadMark", env, {x, 0.012f, -20.0f}, {3.0f, 0.01f, 0.2f}, kWhite3, false);
-    Props::Block("ForecourtSlab", env, {0.0f, 0.01f, -5.0f}, {40.0f, 0.02f, 22.0f}, kConcrete, false);
-}
-
-void BuildCanopy() {
-    GameObject* canopy = GameObject::Create("Canopy");
-    Props::Block("Roof", canopy, {0.0f, 5.2f, -6.5f}, {14.0f, 0.5f, 9.0f}, kWhite3, false);
-    Props::Block("Fascia", canopy, {0.0f, 5.2f, -11.05f}, {14.0f, 0.7f, 0.1f}, kBrand, false);
-    Props::Block("Fascia", canopy, {0.0f, 5.2f, -1.95f}, {14.0f, 0.7f, 0.1f}, kBrand, false);
-    for (float x : {-6.0f, 6.0f})
-        for (float z : {-10.0f, -3.0f}) Props::Block("Pillar", canopy, {x, 2.5f, z}, {0.4f, 5.0f, 0.4f}, kSteel);
-    Props::Shape("CanopyLight", canopy, rs::MeshData::Box({10.0f, 0.05f, 0.6f}), Props::Paint({1.0f, 1.0f, 0.9f}, 1.0f),
-             {0.0f, 4.93f, -6.5f});
-}
-
 // The pump island with its nozzle, rest place, pipe model and put-back spot.
 GameObject* BuildPump(const GamePlaySettings& settings, GasFillingController& f, rs::InteractionManager& zell) {
     GameObject* pump = GameObject::Create("Pump");
-    Props::Block("Island", pump, {0.0f, 0.15f, -5.0f}, {6.0f, 0.3f, 1.5f}, {0.8f, 0.78f, 0.2f});
-    GameObject* body = Props::Block("PumpBody", pump, {0.0f, 1.3f, -5.0f}, {1.2f, 2.0f, 0.7f}, kBrand);
-    Props::Shape("PumpScreen", body, rs::MeshData::Box({0.6f, 0.4f, 0.02f}), Props::Paint({0.2f, 0.8f, 0.5f}, 0.6f),
-             {0.0f, 0.55f, -0.36f});
-    Props::Shape("PumpTop", pump, rs::MeshData::Box({1.3f, 0.25f, 0.8f}), Props::Paint(kWhite3), {0.0f, 2.42f, -5.0f});
-
     const glm::vec3 rest{0.45f, 1.25f, -5.48f};
+    ForecourtScenery::PumpHousing(*pump, rest);
     GameObject* restPlace = Props::Place("GasNozzlePositionInital", pump, rest, {0.0f, 0.0f, 0.0f});
-    GameObject* pipe = Props::Shape("GasNozzlePipe", pump, rs::MeshData::Cylinder(0.04f, 1.0f, 10), Props::Paint({0.1f, 0.1f, 0.1f}),
-                                {0.45f, 0.75f, -5.42f});
+    GameObject* pipe = ForecourtScenery::Hose("GasNozzlePipe", *pump, rest);
 
     // The put-back spot sits on the holster; it shows while the nozzle is in the hand.
     GameObject* putBack = Props::Shape("GasNozzlePutBack", nullptr, rs::MeshData::Box({0.3f, 0.35f, 0.12f}),
@@ -138,7 +114,8 @@ GameObject* BuildPump(const GamePlaySettings& settings, GasFillingController& f,
     Props::Shape("Spout", nozzle, rs::MeshData::Cylinder(0.025f, 0.28f, 8), Props::Paint(kSteel), {0.0f, 0.08f, -0.12f},
              {-70.0f, 0.0f, 0.0f});
     auto* nozzleBox = nozzle->AddComponent<rs::BoxCollider>();
-    nozzleBox->size = {0.25f, 0.35f, 0.3f};
+    // Larger than the grip, so a glance at the holster finds it.
+    nozzleBox->size = {0.45f, 0.55f, 0.45f};
     nozzle->AddComponent<rs::Rigidbody>()->isKinematic = true;
     auto* source = nozzle->AddComponent<rs::AudioSource>();
     source->playOnAwake = false;
@@ -187,8 +164,10 @@ GasFillingController& BuildForecourt(const GamePlaySettings& settings, UI_Manage
 
     GameObject* tank = GameObject::Create("FuelTankForCars_Interactable");
     auto* box = tank->AddComponent<rs::BoxCollider>();
-    box->size = glm::vec3(0.6f);
+    box->size = glm::vec3(0.9f);
     box->isTrigger = true;
+    // A glowing cap marks the open tank; the reticle lights it up further.
+    Props::Shape("TankMarker", tank, rs::MeshData::Sphere(0.11f, 12, 8), Props::Paint({1.0f, 0.8f, 0.2f}, 0.9f), glm::vec3(0.0f));
     auto* tankUse = tank->AddComponent<CarFuelTankInteractable>();
     tankUse->interactionString = settings.Text("FuelTank");
     tankUse->zell = &player.zell;
@@ -239,6 +218,7 @@ GameObject& BuildInteractionUi(const GamePlaySettings& settings, UI_Manager& hud
     auto* shower = zellUi->AddComponent<rs::InteractionLabel>();
     shower->manager = &zell;
     shower->label = label;
+    zellUi->AddComponent<rs::InteractionHighlight>()->manager = &zell;
     rs::Button* use = HudWidgets::Button("PressUse", zellUi, {1.0f, 0.0f}, {-200.0f, 200.0f}, {220.0f, 220.0f},
                                          settings.Text("Use"), HudWidgets::kButton);
     use->onClick.push_back([z = Ref<rs::InteractionManager>(zell)] { z->PressUse(); });
@@ -252,6 +232,26 @@ void BuildWaysBack(UI_Manager& hud, rs::PanelStack& panels, characterController&
     const PauseMenuScreen pause = BuildPauseMenu(panels, walker, hud.gameObject());
     touchOnly.emplace_back(pause.pauseButton);
     hud.gameObject().AddComponent<rs::TouchOnlyGraphics>()->targets = std::move(touchOnly);
+}
+
+// Coin and XP changes count up where they land, with a short float of the difference;
+// spending rings the till (gains already chime).
+void BuildCounterFeedback(UI_Manager& hud) {
+    for (const Ref<rs::Text>* label : {&hud.TotalCoins, &hud.TotalXP}) {
+        rs::Text& counter = **label;
+        GameObject& o = counter.gameObject();
+        const glm::vec2 size = o.GetComponent<rs::RectTransform>()->sizeDelta;
+        auto* feedback = o.AddComponent<CounterFeedback>();
+        feedback->counter = &counter;
+        feedback->shown = HudWidgets::Label("Shown", &o, {0.5f, 0.5f}, {0.0f, 0.0f}, size, "", counter.fontSize, counter.alignment);
+        rs::Text* floater = HudWidgets::Label("Change", &o, {0.5f, 0.5f}, {0.0f, -20.0f}, size, "", counter.fontSize * 0.8f, counter.alignment);
+        floater->bold = true;
+        feedback->floater = floater;
+        if (label == &hud.TotalCoins)
+            feedback->onChange = [](int delta) {
+                if (delta < 0) GameClips::Play("cash_register");
+            };
+    }
 }
 
 // The fill button and the two-needle gauge: 94 degrees is empty, each litre 2.35 degrees less.
@@ -361,13 +361,7 @@ void BuildTanker(UI_Manager& hud) {
 
     GameObject* start = Props::Place("oilTankerInitialPos", nullptr, {70.0f, 0.0f, -19.0f}, {0.0f, 90.0f, 0.0f});
     GameObject* truck = Props::Place("oilTanker", nullptr, start->transform().position(), {0.0f, 90.0f, 0.0f});
-    Props::Shape("Cab", truck, rs::MeshData::RoundedBox({2.3f, 2.4f, 2.2f}, 0.15f), Props::Paint({0.9f, 0.9f, 0.92f}), {0.0f, 1.5f, -3.6f});
-    Props::Shape("Chassis", truck, rs::MeshData::Box({2.3f, 0.4f, 9.0f}), Props::Paint({0.15f, 0.15f, 0.16f}), {0.0f, 0.6f, 0.0f});
-    Props::Shape("Tank", truck, rs::MeshData::Capsule(1.15f, 6.8f, 16, 6), Props::Paint(kBrand), {0.0f, 2.0f, 1.0f}, {90.0f, 0.0f, 0.0f});
-    for (float z : {-3.6f, 0.5f, 3.2f})
-        for (float x : {-1.1f, 1.1f})
-            Props::Shape("Wheel", truck, rs::MeshData::Cylinder(0.5f, 0.35f, 14), Props::Paint({0.08f, 0.08f, 0.09f}), {x, 0.5f, z},
-                     {0.0f, 0.0f, 90.0f});
+    CarsTemplates::TankerBody(*truck);
     auto* truckShadow = truck->AddComponent<rs::BlobShadow>();
     truckShadow->radius = 5.0f;
     truckShadow->groundHeight = kSlabTop;
@@ -435,8 +429,7 @@ void BuildSounds() {
 void BuildGamePlay(Scene&) {
     const GamePlaySettings settings = GamePlaySettings::Load();
     BuildSounds();
-    BuildGround();
-    BuildCanopy();
+    ForecourtScenery::Build();
     UI_Manager& hud = *BuildStationHud();
     rs::PanelStack& panels = *hud.gameObject().AddComponent<rs::PanelStack>();
     const PlayerParts player = BuildPlayer(settings, hud, panels);
@@ -446,6 +439,7 @@ void BuildGamePlay(Scene&) {
     GameObject& use = BuildInteractionUi(settings, hud, player.zell);
     BuildFillPanel(settings, hud, forecourt);
     BuildWaysBack(hud, panels, player.walker, {&player.stick, &use});
+    BuildCounterFeedback(hud);
     BuildFuelPanel(settings, hud);
     BuildTanker(hud);
     const MartSettings martSettings = MartSettings::Load();

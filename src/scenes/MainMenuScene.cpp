@@ -5,6 +5,7 @@
 #include "audio/clips/GameClips.h"
 #include "economy/RateUsButtonsHandler.h"
 #include "frontend/FrontendTexts.h"
+#include "frontend/GraphicsQualitySwitch.h"
 #include "frontend/MainMenuRateUsHandler.h"
 #include "frontend/MainMenueHandler.h"
 #include "frontend/MenuBackdrop.h"
@@ -104,17 +105,18 @@ void BuildSettings(GameObject& canvas, MainMenueHandler& menu, const FrontendTex
     menu.SettingPanal = panel;
     MenuNavigator& nav = Navigator(*panel, 1, Call(m, &MainMenueHandler::SettingCancel));
     MenuWidgets::Veil(panel);
-    GameObject& card = *MenuWidgets::Card("SettingsCard", panel, {1000, 680}, texts.Get("settings.title"));
+    GameObject& card = *MenuWidgets::Card("SettingsCard", panel, {1000, 820}, texts.Get("settings.title"));
     // The switches live in the card; the panel's own button sits right under the panel.
-    MenuWidgets::SwitchRow(card, "SoundRow", "\u266A  " + texts.Get("settings.sound"), 110, texts,
+    MenuWidgets::SwitchRow(card, "SoundRow", "\u266A  " + texts.Get("settings.sound"), 180, texts,
                            {"SoundOn", "SOn", Call(m, &MainMenueHandler::SoundOn), &menu.SOn},
                            {"SoundOf", "SOf", Call(m, &MainMenueHandler::SoundOf), &menu.SOf}, nav);
-    MenuWidgets::SwitchRow(card, "MusicRow", "\u266B  " + texts.Get("settings.music"), -40, texts,
+    MenuWidgets::SwitchRow(card, "MusicRow", "\u266B  " + texts.Get("settings.music"), 40, texts,
                            {"MusicOn", "MOn", Call(m, &MainMenueHandler::MusicOn), &menu.MOn},
                            {"MusicOf", "MOf", Call(m, &MainMenueHandler::MusicOf), &menu.MOf}, nav);
+    for (rs::Button* b : GraphicsQualitySwitch::BuildRow(card, -100, texts)) nav.buttons.push_back(b);
     rs::Button& done = *MenuWidgets::BigButton("SettingCancel", panel, texts.Get("settings.close"), Palette::Green, 52,
                                               Call(m, &MainMenueHandler::SettingCancel));
-    CardFooter(done, 680, 440, 0.0f);
+    CardFooter(done, 820, 440, 0.0f);
     // The medium rectangle shows in the top right while this card is up.
     MenuWidgets::KeepClearOfAds(card, {&done.gameObject()}, true);
     nav.buttons.push_back(&done);

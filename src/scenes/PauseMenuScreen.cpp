@@ -1,6 +1,7 @@
 #include "scenes/PauseMenuScreen.h"
 
 #include "frontend/FrontendTexts.h"
+#include "frontend/GraphicsQualitySwitch.h"
 #include "frontend/MenuNavigator.h"
 #include "frontend/MenuWidgets.h"
 #include "frontend/PauseMenu.h"
@@ -71,6 +72,7 @@ PauseMenuScreen BuildPauseMenu(rs::PanelStack& panels, rs::FirstPersonPlayer& pl
                            {"MusicOn", "MOn", Call(m, &PauseMenu::MusicOn), &menu->MOn},
                            {"MusicOf", "MOf", Call(m, &PauseMenu::MusicOf), &menu->MOf}, *nav);
     SensitivityRow(card, rows.Next(), texts.Get("pause.mouse"), *menu, player);
+    for (rs::Button* b : GraphicsQualitySwitch::BuildRow(card, rows.Next(), texts)) nav->buttons.push_back(b);
 
     struct Action {
         const char* name;

@@ -20,10 +20,22 @@ struct Environment {
     glm::vec3 skyGround{0.72f, 0.78f, 0.80f};
 
     bool fog = true;
-    glm::vec3 fogColor{0.80f, 0.88f, 0.96f};
+    // The sky's horizon colour, so distant things fade into the sky behind them.
+    glm::vec3 fogColor{0.80f, 0.90f, 0.98f};
     float fogStart = 30.0f;
     float fogEnd = 160.0f;
     float fogMaxAmount = 0.85f;
+
+    // Clouds on the sky dome: their colour and how much of the sky they cover (0 = clear).
+    glm::vec3 cloudColor{1.0f, 1.0f, 1.0f};
+    float cloudCover = 0.5f;
+
+    // The square of ground the sun's shadow map covers (centre, half-width in metres); a
+    // radius of 0 keeps blob shadows only.
+    glm::vec3 shadowCentre{0.0f};
+    float shadowRadius = 0.0f;
+    // How dark a full shadow leaves the sunlit term (0 = black, 1 = no shadow).
+    float shadowStrength = 0.8f;
 
     glm::vec4 blobShadowColor{0.10f, 0.12f, 0.20f, 1.0f};
     // Clear colour for frames without a camera (menus drawn over nothing).

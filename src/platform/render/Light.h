@@ -11,6 +11,10 @@ class Light : public Component {
 public:
     glm::vec3 color{1.0f, 0.94f, 0.82f};
     float intensity = 1.05f;
+    // The square of ground (centre, half-width in metres) whose shadows the sun casts from a
+    // shadow map; 0 leaves shadows to blob shadows.
+    glm::vec3 shadowCentre{0.0f};
+    float shadowRadius = 0.0f;
 };
 
 }  // namespace rs

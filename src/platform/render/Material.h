@@ -40,6 +40,8 @@ public:
     bool doubleSided = false;
     // 0 = matte; the low-poly style keeps highlights faint.
     float specular = 0.15f;
+    // Share of the sky mirrored at grazing angles (glass, polished paint and steel); 0 = none.
+    float reflectivity = 0.0f;
 
 private:
     glm::vec4 base_{1.0f};

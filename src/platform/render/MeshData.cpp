@@ -123,7 +123,7 @@ void MeshData::Append(const MeshData& other, const glm::mat4& m) {
     bool mirrored = glm::determinant(glm::mat3(m)) < 0;
     for (const Vertex& v : other.vertices) {
         glm::vec3 n = nm * v.normal;
-        vertices.push_back({glm::vec3(m * glm::vec4(v.position, 1.0f)), glm::length(n) > 0 ? glm::normalize(n) : n, v.uv});
+        vertices.push_back({glm::vec3(m * glm::vec4(v.position, 1.0f)), glm::length(n) > 0 ? glm::normalize(n) : n, v.uv, v.occlusion});
     }
     for (std::size_t i = 0; i + 2 < other.indices.size(); i += 3) {
         std::uint32_t a = base + other.indices[i], b = base + other.indices[i + 1], c = base + other.indices[i + 2];

@@ -15,6 +15,8 @@ struct Vertex {
     glm::vec3 position{0.0f};
     glm::vec3 normal{0.0f, 1.0f, 0.0f};
     glm::vec2 uv{0.0f};
+    // Baked ambient occlusion: 1 = open sky, 0 = fully enclosed.
+    float occlusion = 1.0f;
 };
 
 class MeshData {

@@ -15,6 +15,8 @@ public:
     // Shared between renderers that are handed the same pointer; GetMaterial() makes one when
     // there is none, so game code can always set colours.
     std::shared_ptr<Material> material;
+    // Drawn into the sun's shadow map (objects under a BlobShadow never are).
+    bool castShadows = true;
 
     Material& GetMaterial();
     // The mesh's box through the world transform; a zero box at the object without a mesh.

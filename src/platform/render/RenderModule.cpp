@@ -3,11 +3,15 @@
 #include "platform/engine/DebugLines.h"
 
 #include <chrono>
+#include <cmath>
 #include <ctime>
+#include <optional>
+#include <utility>
 
 #include <fmt/chrono.h>
 
 #include "platform/capture/ScreenCapture.h"
+#include "platform/prefs/PrefsService.h"
 #include "platform/render/Billboards.h"
 #include "platform/render/BlobShadow.h"
 #include "platform/render/Camera.h"
@@ -30,7 +34,47 @@ RenderModule* RenderModule::Install(Engine& engine, const WindowSettings& settin
     engine.Add<ScreenCapture>(std::make_unique<WindowCapture>(engine, module));
     UiSystem::Of(engine);
     engine.input().screenSize = glm::vec2(module.window().DrawableSize());
+    module.ApplySavedQuality(engine);
     return &module;
+}
+
+namespace {
+
+std::optional<GraphicsQuality> SavedQuality(Engine& engine) {
+    PreferenceStore& prefs = PrefsService::Of(engine).store;
+    if (!prefs.HasKey(RenderModule::kQualityKey)) return std::nullopt;
+    const std::string name = prefs.GetString(RenderModule::kQualityKey);
+    std::optional<GraphicsQuality> q = GraphicsQualities::Parse(name);
+    if (!q) Log::Warning("render: saved graphics quality '{}' is not Low, Medium or High; choosing automatically", name);
+    return q;
+}
+
+}  // namespace
+
+GraphicsQuality RenderModule::CurrentQuality(Engine& engine) {
+    if (std::optional<GraphicsQuality> q = SavedQuality(engine)) return *q;
+    RenderModule* module = engine.Get<RenderModule>();
+    return GraphicsQualities::Automatic(module ? module->renderer().SoftwareRasteriser() : true);
+}
+
+void RenderModule::ChooseQuality(Engine& engine, GraphicsQuality quality) {
+    PrefsService::Of(engine).store.SetString(kQualityKey, GraphicsQualities::Name(quality));
+    if (RenderModule* module = engine.Get<RenderModule>()) module->ApplySavedQuality(engine);
+}
+
+void RenderModule::ApplySavedQuality(Engine& engine) {
+    const bool software = renderer_->SoftwareRasteriser();
+    const GraphicsQuality quality = CurrentQuality(engine);
+    RenderSettings settings = GraphicsQualities::For(quality, software);
+    PreferenceStore& prefs = PrefsService::Of(engine).store;
+    if (prefs.HasKey(kRenderScaleKey)) {
+        const float scale = prefs.GetFloat(kRenderScaleKey);
+        if (std::isfinite(scale) && scale >= 0.25f && scale <= 1.0f) settings.renderScale = scale;
+        else if (scale != 0.0f) Log::Warning("render: saved render scale {} is outside 0.25..1; using the quality's own", scale);
+    }
+    renderer_->SetSettings(settings);
+    Log::Info("render: graphics quality {}{}, 3D view at {:.0f}% of the window", GraphicsQualities::Name(quality),
+              software ? " (software rasteriser)" : "", settings.renderScale * 100.0f);
 }
 
 RenderModule::RenderModule(std::unique_ptr<Window> window, std::unique_ptr<Renderer> renderer)
@@ -49,6 +93,18 @@ void RenderModule::PollEvents(Engine& engine) {
     ui.ProcessPointers(engine);
 }
 
+namespace {
+
+// Objects that bring their own blob shadow (cars, the tanker) move, and keep it rather than
+// redrawing the shadow map every frame.
+bool UnderBlobShadow(const GameObject& o) {
+    for (const GameObject* p = &o; p; p = p->parent())
+        if (p->GetComponent<BlobShadow>()) return true;
+    return false;
+}
+
+}  // namespace
+
 void RenderModule::Record(Engine& engine) {
     Renderer& r = *renderer_;
     glm::ivec2 viewport = window_->DrawableSize();
@@ -57,7 +113,7 @@ void RenderModule::Record(Engine& engine) {
 
     Camera* camera = Camera::Active(engine);
     Light* light = nullptr;
-    std::vector<MeshRenderer*> meshes;
+    std::vector<std::pair<MeshRenderer*, bool>> meshes;  // with whether it casts into the shadow map
     std::vector<BlobShadow*> shadows;
     std::vector<Billboard> billboards;
     engine.VisitObjects(false, [&](GameObject& o) {
@@ -65,7 +121,7 @@ void RenderModule::Record(Engine& engine) {
             if (!c->enabled()) continue;
             Component* comp = c.get();
             if (auto* mr = dynamic_cast<MeshRenderer*>(comp)) {
-                if (mr->mesh) meshes.push_back(mr);
+                if (mr->mesh) meshes.emplace_back(mr, mr->castShadows && !UnderBlobShadow(o));
             } else if (auto* bb = dynamic_cast<BillboardSource*>(comp)) {
                 bb->CollectBillboards(billboards);
             } else if (auto* bs = dynamic_cast<BlobShadow*>(comp)) {
@@ -80,10 +136,12 @@ void RenderModule::Record(Engine& engine) {
         r.Env().sunDirection = light->transform().forward();
         r.Env().sunColor = light->color;
         r.Env().sunIntensity = light->intensity;
+        r.Env().shadowCentre = light->shadowCentre;
+        r.Env().shadowRadius = light->shadowRadius;
     }
     if (camera) {
         r.SetCamera(camera->ViewMatrix(), camera->ProjectionMatrix(static_cast<float>(viewport.x) / viewport.y));
-        for (MeshRenderer* mr : meshes) r.DrawMesh(*mr->mesh, mr->transform().localToWorldMatrix(), mr->GetMaterial());
+        for (auto [mr, casts] : meshes) r.DrawMesh(*mr->mesh, mr->transform().localToWorldMatrix(), mr->GetMaterial(), casts);
         if (DebugLines* debug = engine.Get<DebugLines>())
             for (const DebugLines::Line& l : debug->lines()) r.DrawLine(l.a, l.b, l.colour);
         for (BlobShadow* s : shadows) {

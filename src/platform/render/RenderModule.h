@@ -9,6 +9,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/input/SdlEventPump.h"
 #include "platform/render/Environment.h"
+#include "platform/render/GraphicsQuality.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/StatsOverlay.h"
 #include "platform/render/Window.h"
@@ -32,6 +33,18 @@ public:
     StatsOverlay& stats() { return stats_; }
     // Sky, fog and ambient for every frame; a Light in the scene replaces the sun.
     Environment& environment() { return environment_; }
+
+    // The saved "GraphicsQuality" ("Low", "Medium", "High"; automatic when absent) and
+    // "RenderScale" (a share of the window, 0 or absent = the quality's own).
+    static constexpr const char* kQualityKey = "GraphicsQuality";
+    static constexpr const char* kRenderScaleKey = "RenderScale";
+    // The quality in force: the saved one, else the automatic choice for this renderer
+    // (headless, a software renderer is assumed).
+    static GraphicsQuality CurrentQuality(Engine& engine);
+    // Saves the choice and applies it to the window's renderer when there is one.
+    static void ChooseQuality(Engine& engine, GraphicsQuality quality);
+    // Reads the saved settings into the renderer; a bad saved value is logged and ignored.
+    void ApplySavedQuality(Engine& engine);
 
 private:
     RenderModule(std::unique_ptr<Window> window, std::unique_ptr<Renderer> renderer);

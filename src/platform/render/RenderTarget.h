@@ -21,6 +21,8 @@ public:
     RenderTarget& operator=(const RenderTarget&) = delete;
 
     glm::ivec2 Size() const { return size_; }
+    int Samples() const { return samples_; }
+    unsigned Framebuffer() const { return fbo_; }
     void Bind() const;
     // Resolves multisampling and returns the pixels, top row first, alpha forced opaque.
     Bitmap Read() const;

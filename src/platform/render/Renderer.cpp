@@ -3,14 +3,19 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <functional>
+#include <string>
+#include <utility>
 
 #include <epoxy/gl.h>
+#include <glm/exponential.hpp>
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/matrix.hpp>
 
 #include "platform/engine/Log.h"
 #include "platform/render/GpuContext.h"
+#include "platform/render/Noise.h"
 #include "platform/render/RenderTarget.h"
 #include "platform/render/Shader.h"
 #include "platform/render/TextLayout.h"
@@ -18,86 +23,145 @@
 namespace rs {
 namespace {
 
-// Lighting is done in linear space on sRGB inputs; fog and sky blend in display space so their
-// colours match the values set in Environment.
-constexpr const char* kLitVs = R"(#version 330 core
+// Lighting is done in linear space (colour uniforms arrive linear, converted once on the CPU;
+// material textures are sampled as sRGB); fog and sky blend in display space so their colours
+// match the values set in Environment. Each feature is a compile-time switch, so a fragment
+// pays only for what its material uses.
+constexpr const char* kLitVs = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
+layout(location = 3) in float aOcclusion;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormalMatrix;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
+out float vOcclusion;
+#ifdef SHADOW
+uniform mat4 uShadowMatrix;
+out vec3 vShadow;
+#endif
 void main() {
     vec4 w = uModel * vec4(aPosition, 1.0);
     vWorld = w.xyz;
     vNormal = uNormalMatrix * aNormal;
     vUv = aUv;
+    vOcclusion = aOcclusion;
+#ifdef SHADOW
+    // Pushed out along the normal so a surface does not shadow itself.
+    vShadow = (uShadowMatrix * vec4(w.xyz + normalize(vNormal) * 0.05, 1.0)).xyz;
+#endif
     gl_Position = uViewProj * w;
 }
 )";
 
-constexpr const char* kLitFs = R"(#version 330 core
+constexpr const char* kLitFs = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
+in float vOcclusion;
 uniform vec4 uColor;
 uniform vec3 uEmission;
+#ifdef TEXTURED
 uniform sampler2D uTexture;
-uniform int uUseTexture;
-uniform int uFlat;
-uniform int uUnlit;
+#endif
 uniform float uSpecular;
 uniform vec3 uCameraPos;
 uniform vec3 uToSun;
 uniform vec3 uSunColor;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
+#ifdef FOG
 uniform vec3 uFogColor;
-uniform vec3 uFog;  // start, end, max amount (0 = off)
+uniform vec3 uFog;  // start, end, max amount
+#endif
+#ifdef REFLECT
+uniform float uReflectivity;
+uniform vec3 uSkyZenith;
+uniform vec3 uSkyHorizon;
+uniform vec3 uSkyGround;
+#endif
+#ifdef SHADOW
+in vec3 vShadow;
+uniform highp sampler2DShadow uShadowMap;
+uniform vec2 uShadowParams;  // texel size, strength
+float SunVisible() {
+    vec3 p = vShadow;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+#ifdef SOFT
+    float t = uShadowParams.x;
+    float s = 0.25 * (texture(uShadowMap, p + vec3(-t, -t, 0.0)) + texture(uShadowMap, p + vec3(t, -t, 0.0)) +
+                      texture(uShadowMap, p + vec3(-t, t, 0.0)) + texture(uShadowMap, p + vec3(t, t, 0.0)));
+#else
+    float s = texture(uShadowMap, p);
+#endif
+    return 1.0 - uShadowParams.y * (1.0 - s);
+}
+#endif
 layout(location = 0) out vec4 oColor;
-vec3 toLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
 vec3 toDisplay(vec3 c) { return pow(max(c, vec3(0.0)), vec3(1.0 / 2.2)); }
 void main() {
     vec4 base = uColor;
-    if (uUseTexture == 1) base *= texture(uTexture, vUv);
-    vec3 col;
-    if (uUnlit == 1) {
-        col = base.rgb + uEmission;
-    } else {
-        vec3 n = uFlat == 1 ? normalize(cross(dFdx(vWorld), dFdy(vWorld))) : normalize(vNormal);
-        if (uFlat == 0 && !gl_FrontFacing) n = -n;
-        vec3 albedo = toLinear(base.rgb);
-        float ndl = dot(n, uToSun);
-        // A little wrap keeps the shaded side soft instead of flat ambient.
-        float diffuse = clamp((ndl + 0.15) / 1.15, 0.0, 1.0);
-        vec3 ambient = mix(toLinear(uAmbientGround), toLinear(uAmbientSky), n.y * 0.5 + 0.5);
-        vec3 v = normalize(uCameraPos - vWorld);
-        vec3 h = normalize(v + uToSun);
-        float spec = uSpecular * pow(max(dot(n, h), 0.0), 40.0) * step(0.0, ndl);
-        vec3 sun = toLinear(uSunColor);
-        vec3 lit = albedo * (ambient + sun * diffuse) + sun * spec;
-        col = toDisplay(lit) + uEmission;
-        float d = length(uCameraPos - vWorld);
-        float f = uFog.z * smoothstep(uFog.x, uFog.y, d);
-        col = mix(col, uFogColor, f);
-    }
+#ifdef TEXTURED
+    base *= texture(uTexture, vUv);
+#endif
+#ifdef UNLIT
+#ifdef TEXTURED
+    vec3 col = toDisplay(base.rgb) + uEmission;
+#else
+    vec3 col = base.rgb + uEmission;
+#endif
+#else
+#ifdef FLAT
+    vec3 n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
+#else
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+#endif
+    float ndl = dot(n, uToSun);
+    // A little wrap keeps the shaded side soft instead of flat ambient.
+    float diffuse = clamp((ndl + 0.15) / 1.15, 0.0, 1.0);
+#ifdef SHADOW
+    diffuse *= SunVisible();
+#endif
+    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5) * vOcclusion;
+    vec3 v = normalize(uCameraPos - vWorld);
+    vec3 h = normalize(v + uToSun);
+    float spec = uSpecular * pow(max(dot(n, h), 0.0), 40.0) * step(0.0, ndl);
+#ifdef SHADOW
+    spec *= diffuse;
+#endif
+    vec3 lit = base.rgb * (ambient + uSunColor * diffuse * (0.5 + 0.5 * vOcclusion)) + uSunColor * spec;
+    vec3 col = toDisplay(lit) + uEmission;
+#ifdef REFLECT
+    // The sky's own gradient seen in the surface, strongest at grazing angles.
+    vec3 r = reflect(-v, n);
+    vec3 sky = r.y >= 0.0 ? mix(uSkyHorizon, uSkyZenith, pow(r.y, 0.55)) : mix(uSkyHorizon, uSkyGround, pow(-r.y, 0.35));
+    float fresnel = uReflectivity * (0.3 + 0.7 * pow(1.0 - max(dot(n, v), 0.0), 3.0));
+    col = mix(col, sky, fresnel);
+#endif
+#ifdef FOG
+    float f = uFog.z * smoothstep(uFog.x, uFog.y, length(uCameraPos - vWorld));
+    col = mix(col, uFogColor, f);
+#endif
+#endif
     oColor = vec4(col, base.a);
 }
 )";
 
-constexpr const char* kSkyVs = R"(#version 330 core
+// Drawn after the opaque meshes on the far plane, so it shades only the pixels they left.
+constexpr const char* kSkyVs = R"(
 out vec2 vNdc;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
     vNdc = p;
-    gl_Position = vec4(p, 0.0, 1.0);
+    gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
-constexpr const char* kSkyFs = R"(#version 330 core
+constexpr const char* kSkyFs = R"(
 in vec2 vNdc;
 uniform mat4 uInvViewProj;
 uniform vec3 uCameraPos;
@@ -106,6 +170,11 @@ uniform vec3 uHorizon;
 uniform vec3 uGround;
 uniform vec3 uToSun;
 uniform vec3 uSunColor;
+#ifdef CLOUDS
+uniform sampler2D uClouds;
+uniform vec3 uCloudColor;
+uniform float uCloudCover;
+#endif
 layout(location = 0) out vec4 oColor;
 void main() {
     vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
@@ -113,10 +182,44 @@ void main() {
     float h = dir.y;
     vec3 col = h >= 0.0 ? mix(uHorizon, uZenith, pow(h, 0.55)) : mix(uHorizon, uGround, pow(-h, 0.35));
     float s = max(dot(dir, uToSun), 0.0);
+#ifdef CLOUDS
+    if (h > 0.0) {
+        // A flat cloud deck seen in perspective, thinning into the haze at the horizon.
+        vec2 uv = dir.xz / (h + 0.06) * 0.08;
+        float c = texture(uClouds, uv).r;
+        float a = smoothstep(1.0 - uCloudCover, 1.15 - uCloudCover * 0.6, c) * smoothstep(0.0, 0.3, h);
+        col = mix(col, uCloudColor * (0.86 + 0.14 * c), a);
+        s *= 1.0 - 0.8 * a;
+    }
+#endif
     col += uSunColor * (0.9 * pow(s, 900.0) + 0.18 * pow(s, 24.0));
     oColor = vec4(col, 1.0);
 }
 )";
+
+constexpr const char* kDepthVs = R"(
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uLightMvp;
+void main() { gl_Position = uLightMvp * vec4(aPosition, 1.0); }
+)";
+
+constexpr const char* kDepthFs = R"(
+void main() {}
+)";
+
+enum LitFeature : unsigned { kTextured = 1, kFlat = 2, kUnlit = 4, kFog = 8, kShadow = 16, kSoft = 32, kReflect = 64 };
+
+std::string WithDefines(std::string_view body, unsigned features) {
+    std::string out = "#version 330 core\n";
+    const std::pair<unsigned, const char*> names[] = {{kTextured, "TEXTURED"}, {kFlat, "FLAT"}, {kUnlit, "UNLIT"},
+                                                      {kFog, "FOG"},           {kShadow, "SHADOW"}, {kSoft, "SOFT"}, {kReflect, "REFLECT"}};
+    for (const auto& [bit, name] : names)
+        if (features & bit) out += std::string("#define ") + name + " 1\n";
+    out += body;
+    return out;
+}
+
+glm::vec3 ToLinear(glm::vec3 c) { return glm::pow(glm::max(c, glm::vec3(0.0f)), glm::vec3(2.2f)); }
 
 constexpr const char* kShadowVs = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
@@ -184,7 +287,7 @@ void main() {
 }
 )";
 
-constexpr const char* kUiFs = R"(#version 330 core
+constexpr const char* kUiFs = R"(
 in vec2 vUv;
 in vec4 vColor;
 in vec4 vShape;
@@ -194,12 +297,15 @@ layout(location = 0) out vec4 oColor;
 const float TWO_PI = 6.2831853;
 void main() {
     vec4 c = texture(uTexture, vUv) * vColor;
+#if defined(ROUNDED) || defined(RADIAL)
     float radius = vParams.x;
     if (radius > 0.0) {
         vec2 q = abs(vShape.xy) - vShape.zw + vec2(radius);
         float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;
         c.a *= clamp(0.5 - d / max(fwidth(d), 1e-4), 0.0, 1.0);
     }
+#endif
+#ifdef RADIAL
     if (vParams.y > 0.5) {
         float a = atan(vShape.y, vShape.x);
         float rel = vParams.y < 1.5 ? a - vParams.w : vParams.w - a;
@@ -207,7 +313,7 @@ void main() {
         float edge = (vParams.z * TWO_PI - rel) * length(vShape.xy);
         c.a *= clamp(edge / max(fwidth(vShape.x), 1e-4) + 0.5, 0.0, 1.0);
     }
-    if (c.a <= 0.0) discard;
+#endif
     oColor = c;
 }
 )";
@@ -239,12 +345,17 @@ std::unique_ptr<Renderer> Renderer::Create(GlslDialect dialect) {
 Renderer::Renderer(GlslDialect dialect) : dialect_(dialect) {}
 
 bool Renderer::Init() {
-    lit_ = Shader::Compile("lit", kLitVs, kLitFs, dialect_);
-    sky_ = Shader::Compile("sky", kSkyVs, kSkyFs, dialect_);
+    software_ = GraphicsQualities::IsSoftwareRenderer(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    // The common lit variant up front proves the shader builds; the others follow on first use.
+    sky_ = Shader::Compile("sky", WithDefines(kSkyVs, 0), WithDefines(kSkyFs, 0), dialect_);
+    skyClouds_ = Shader::Compile("sky with clouds", WithDefines(kSkyVs, 0), "#version 330 core\n#define CLOUDS 1\n" + std::string(kSkyFs), dialect_);
     shadow_ = Shader::Compile("blob shadow", kShadowVs, kShadowFs, dialect_);
     line_ = Shader::Compile("debug line", kLineVs, kLineFs, dialect_);
-    ui_ = Shader::Compile("ui", kUiVs, kUiFs, dialect_);
-    if (!lit_ || !sky_ || !shadow_ || !line_ || !ui_) return false;
+    ui_[0] = Shader::Compile("ui", kUiVs, "#version 330 core\n" + std::string(kUiFs), dialect_);
+    ui_[1] = Shader::Compile("ui, rounded", kUiVs, "#version 330 core\n#define ROUNDED 1\n" + std::string(kUiFs), dialect_);
+    ui_[2] = Shader::Compile("ui, radial", kUiVs, "#version 330 core\n#define RADIAL 1\n" + std::string(kUiFs), dialect_);
+    depth_ = Shader::Compile("shadow depth", WithDefines(kDepthVs, 0), WithDefines(kDepthFs, 0), dialect_);
+    if (!LitVariant(kFog) || !sky_ || !skyClouds_ || !shadow_ || !line_ || !ui_[0] || !ui_[1] || !ui_[2] || !depth_) return false;
 
     glGenVertexArrays(1, &emptyVao_);
     glGenVertexArrays(1, &dynVao_);
@@ -266,7 +377,49 @@ bool Renderer::Init() {
     glBindVertexArray(0);
 
     white_ = Texture::Create(Bitmap(1, 1, {255, 255, 255, 255}), TextureOptions{false, false, false});
+
+    constexpr int kCloudSize = 128;
+    const std::vector<float> noise = TilingNoise::Fractal(kCloudSize, 4, 4, 7u);
+    Bitmap clouds(kCloudSize, kCloudSize);
+    for (int y = 0; y < kCloudSize; ++y)
+        for (int x = 0; x < kCloudSize; ++x) {
+            auto v = static_cast<std::uint8_t>(std::clamp(noise[static_cast<std::size_t>(y) * kCloudSize + x], 0.0f, 1.0f) * 255.0f);
+            clouds.Set(x, y, {v, v, v, 255});
+        }
+    clouds_ = Texture::Create(std::move(clouds), TextureOptions{true, true, true});
     return true;
+}
+
+Shader* Renderer::LitVariant(unsigned features) {
+    features &= 127u;
+    if (!lit_[features] && !litFailed_[features]) {
+        lit_[features] = Shader::Compile("lit", WithDefines(kLitVs, features), WithDefines(kLitFs, features), dialect_);
+        litFailed_[features] = !lit_[features];
+    }
+    return lit_[features].get();
+}
+
+void Renderer::SetSettings(const RenderSettings& settings) {
+    const int oldMap = settings_.shadowMapSize;
+    settings_ = settings;
+    settings_.renderScale = std::isfinite(settings.renderScale) ? std::clamp(settings.renderScale, 0.25f, 1.0f) : 1.0f;
+    settings_.msaaSamples = std::clamp(settings.msaaSamples, 0, 16);
+    settings_.shadowMapSize = settings.shadowMapSize > 0 ? std::clamp(settings.shadowMapSize, 256, 4096) : 0;
+    if (settings_.shadowMapSize != oldMap) shadowValid_ = false;
+}
+
+glm::ivec2 Renderer::SceneSize() const {
+    if (settings_.renderScale >= 0.999f) return viewport_;
+    return glm::max(glm::ivec2(glm::round(glm::vec2(viewport_) * settings_.renderScale)), glm::ivec2(1));
+}
+
+RenderTarget* Renderer::SceneTarget(glm::ivec2 size, int samples) {
+    if (!sceneTarget_ || sceneTarget_->Size() != size || sceneSamples_ != samples) {
+        sceneSamples_ = samples;
+        sceneTarget_ = RenderTarget::Create(size, samples);
+        if (!sceneTarget_) Log::Warning("renderer: no {}x{} target for the 3D view; drawing it at full size", size.x, size.y);
+    }
+    return sceneTarget_.get();
 }
 
 Renderer::~Renderer() {
@@ -275,6 +428,8 @@ Renderer::~Renderer() {
     GLuint vbos[2] = {dynVbo_, uiVbo_};
     glDeleteVertexArrays(3, vaos);
     glDeleteBuffers(2, vbos);
+    if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+    if (shadowTex_) glDeleteTextures(1, &shadowTex_);
 }
 
 void Renderer::BeginFrame(glm::ivec2 viewport) {
@@ -303,10 +458,13 @@ void Renderer::SetCamera(const glm::mat4& view, const glm::mat4& projection) {
 
 void Renderer::ClearCamera() { hasCamera_ = false; }
 
-void Renderer::DrawMesh(Mesh& mesh, const glm::mat4& model, const Material& m) {
+void Renderer::DrawMesh(Mesh& mesh, const glm::mat4& model, const Material& m, bool castsShadow) {
     if (mesh.IndexCount() == 0 || !FiniteMatrix(model)) return;
-    MeshItem item{&mesh, model, m.BaseColor(), glm::vec3(m.Emission()), m.GetTexture(), m.flatShading, m.unlit,
-                  m.doubleSided, m.specular, 0.0f};
+    glm::vec4 colour = m.BaseColor();
+    // Lit surfaces take their colour linear; unlit ones show it as given.
+    if (!m.unlit) colour = glm::vec4(ToLinear(glm::vec3(colour)), colour.a);
+    MeshItem item{&mesh, model, colour, glm::vec3(m.Emission()), m.GetTexture(), m.flatShading, m.unlit,
+                  m.doubleSided, castsShadow && colour.a >= 0.999f, m.specular, std::clamp(m.reflectivity, 0.0f, 1.0f), 0.0f};
     meshes_.push_back(std::move(item));
 }
 
@@ -369,7 +527,10 @@ void Renderer::EndFrame() {
     inFrame_ = false;
     RenderStats stats;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    Execute(viewport_, 1.0f, stats);
+    const glm::ivec2 scene = SceneSize();
+    const int samples = scene == viewport_ ? settings_.msaaSamples : 0;
+    RenderTarget* target = hasCamera_ && (scene != viewport_ || samples > 0) ? SceneTarget(scene, samples) : nullptr;
+    Execute(viewport_, 1.0f, stats, target, target ? scene : viewport_);
     lastStats_ = stats;
     lastCaptures_.clear();
     std::vector<Capture> pending;
@@ -400,7 +561,7 @@ Bitmap Renderer::RenderOffscreen(int requested) {
     }
     target->Bind();
     RenderStats ignored;
-    Execute(size, static_cast<float>(scale), ignored);
+    Execute(size, static_cast<float>(scale), ignored, nullptr, size);
     Bitmap pixels = target->Read();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, viewport_.x, viewport_.y);
@@ -420,49 +581,168 @@ void Renderer::SetLightingUniforms(Shader& s) {
     glm::vec3 toSun = -SafeNormalize(env_.sunDirection, glm::vec3(0, -1, 0));
     s.Set("uCameraPos", cameraPos_);
     s.Set("uToSun", toSun);
-    s.Set("uSunColor", env_.sunColor * env_.sunIntensity);
-    s.Set("uAmbientSky", env_.ambientSky * env_.ambientIntensity);
-    s.Set("uAmbientGround", env_.ambientGround * env_.ambientIntensity);
+    s.Set("uSunColor", ToLinear(env_.sunColor * env_.sunIntensity));
+    s.Set("uAmbientSky", ToLinear(env_.ambientSky * env_.ambientIntensity));
+    s.Set("uAmbientGround", ToLinear(env_.ambientGround * env_.ambientIntensity));
+    s.Set("uSkyZenith", env_.skyZenith);
+    s.Set("uSkyHorizon", env_.skyHorizon);
+    s.Set("uSkyGround", env_.skyGround);
     s.Set("uFogColor", env_.fogColor);
     s.Set("uFog", glm::vec3(env_.fogStart, std::max(env_.fogEnd, env_.fogStart + 0.01f), env_.fog ? env_.fogMaxAmount : 0.0f));
 }
 
-void Renderer::Execute(glm::ivec2 target, float scale, RenderStats& stats) {
+bool Renderer::FogOn() const { return settings_.fog && env_.fog && env_.fogMaxAmount > 0.0f; }
+
+bool Renderer::ShadowMapOn() const { return settings_.shadowMapSize > 0 && env_.shadowRadius > 0.0f && std::isfinite(env_.shadowRadius); }
+
+void Renderer::UpdateShadowMap(RenderStats& stats) {
+    if (!ShadowMapOn()) return;
+    const int size = settings_.shadowMapSize;
+    if (shadowTexSize_ != size) {
+        if (!shadowTex_) glGenTextures(1, &shadowTex_);
+        glBindTexture(GL_TEXTURE_2D, shadowTex_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        if (!shadowFbo_) glGenFramebuffers(1, &shadowFbo_);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
+        GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
+        glReadBuffer(GL_NONE);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            Log::Warning("renderer: the shadow map framebuffer is incomplete; blob shadows only");
+            settings_.shadowMapSize = 0;
+            return;
+        }
+        shadowTexSize_ = size;
+        shadowValid_ = false;
+    }
+
+    const glm::vec3 dir = SafeNormalize(env_.sunDirection, glm::vec3(0, -1, 0));
+    const float r = env_.shadowRadius;
+    // The map is redrawn only when a caster, the sun or the covered square changed.
+    std::size_t key = std::hash<float>{}(r);
+    auto mix = [&key](const void* data, std::size_t bytes) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < bytes; ++i) key = (key ^ p[i]) * 1099511628211ull;
+    };
+    mix(&dir, sizeof dir);
+    mix(&env_.shadowCentre, sizeof env_.shadowCentre);
+    for (const MeshItem& m : meshes_)
+        if (m.castsShadow) {
+            mix(&m.mesh, sizeof m.mesh);
+            mix(&m.model, sizeof m.model);
+        }
+    if (shadowValid_ && key == shadowKey_) return;
+
+    const glm::vec3 up = std::abs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+    const glm::mat4 lightView = glm::lookAt(env_.shadowCentre - dir * (r * 2.0f), env_.shadowCentre, up);
+    const glm::mat4 lightProj = glm::ortho(-r, r, -r, r, 0.1f, r * 4.0f);
+    const glm::mat4 lightViewProj = lightProj * lightView;
+    const glm::mat4 bias = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
+    shadowMatrix_ = bias * lightViewProj;
+
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, size, size);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    // Both faces, offset back: thin planes cast too and lit faces keep clear of acne.
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 4.0f);
+    depth_->Use();
+    for (const MeshItem& m : meshes_) {
+        if (!m.castsShadow || !m.mesh->Bind()) continue;
+        depth_->Set("uLightMvp", lightViewProj * m.model);
+        glDrawElements(GL_TRIANGLES, m.mesh->IndexCount(), GL_UNSIGNED_INT, nullptr);
+        ++stats.drawCalls;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    shadowKey_ = key;
+    shadowValid_ = true;
+    ++stats.shadowMapUpdates;
+}
+
+void Renderer::Execute(glm::ivec2 target, float scale, RenderStats& stats, RenderTarget* sceneTarget, glm::ivec2 sceneSize) {
+    GLint bound = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
+    if (hasCamera_) {
+        UpdateShadowMap(stats);
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
+    }
+    uiBatcher_.Build(fonts_, scale, uiVertices_, uiBatches_);
     glViewport(0, 0, target.x, target.y);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glm::vec4 clear = hasCamera_ ? glm::vec4(env_.skyHorizon, 1.0f) : env_.clearColor;
     glClearColor(clear.r, clear.g, clear.b, clear.a);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (hasCamera_) {
-        DrawSky(stats);
-        DrawMeshes(false, stats);
-        DrawShadows(stats);
-        DrawMeshes(true, stats);
-        DrawLines(stats);
-        DrawQuads(stats);
+    if (hasCamera_ && sceneTarget) {
+        sceneTarget->Bind();
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        DrawScene(sceneSize, scale * static_cast<float>(sceneSize.x) / static_cast<float>(target.x), stats);
+        // Scaled up (or resolved) onto the framebuffer the UI then draws over at full size.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneTarget->Framebuffer());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(bound));
+        glDisable(GL_SCISSOR_TEST);
+        glBlitFramebuffer(0, 0, sceneSize.x, sceneSize.y, 0, 0, target.x, target.y, GL_COLOR_BUFFER_BIT,
+                          sceneSize == target ? GL_NEAREST : GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
+        glViewport(0, 0, target.x, target.y);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        ++stats.drawCalls;
+    } else {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        if (hasCamera_) DrawScene(target, scale, stats);
     }
-    DrawUi(target, scale, stats);
+    DrawUi(target, scale, false, stats);
     glBindVertexArray(0);
     glUseProgram(0);
 }
 
+void Renderer::DrawScene(glm::ivec2 size, float uiScale, RenderStats& stats) {
+    DrawMeshes(false, stats);
+    DrawSky(stats);
+    DrawShadows(stats);
+    DrawMeshes(true, stats);
+    DrawLines(stats);
+    DrawQuads(stats);
+    DrawUi(size, uiScale, true, stats);
+}
+
 void Renderer::DrawSky(RenderStats& stats) {
-    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
-    sky_->Use();
-    sky_->Set("uInvViewProj", glm::inverse(projection_ * view_));
-    sky_->Set("uCameraPos", cameraPos_);
-    sky_->Set("uZenith", env_.skyZenith);
-    sky_->Set("uHorizon", env_.skyHorizon);
-    sky_->Set("uGround", env_.skyGround);
-    sky_->Set("uToSun", -SafeNormalize(env_.sunDirection, glm::vec3(0, -1, 0)));
-    sky_->Set("uSunColor", env_.sunColor);
+    const bool clouds = settings_.clouds && env_.cloudCover > 0.0f && clouds_->Bind(0);
+    Shader& sky = clouds ? *skyClouds_ : *sky_;
+    sky.Use();
+    sky.Set("uInvViewProj", glm::inverse(projection_ * view_));
+    sky.Set("uCameraPos", cameraPos_);
+    sky.Set("uZenith", env_.skyZenith);
+    sky.Set("uHorizon", env_.skyHorizon);
+    sky.Set("uGround", env_.skyGround);
+    sky.Set("uToSun", -SafeNormalize(env_.sunDirection, glm::vec3(0, -1, 0)));
+    sky.Set("uSunColor", env_.sunColor);
+    if (clouds) {
+        sky.Set("uClouds", 0);
+        sky.Set("uCloudColor", env_.cloudColor);
+        sky.Set("uCloudCover", std::clamp(env_.cloudCover, 0.0f, 1.0f));
+    }
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
     ++stats.drawCalls;
 }
 
@@ -479,17 +759,49 @@ void Renderer::DrawMeshes(bool blended, RenderStats& stats) {
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
     } else {
+        // Nearest first, so the depth test turns away hidden fragments before they are shaded.
+        for (MeshItem* m : items) {
+            const glm::vec3 lo = m->mesh->BoundsMin(), hi = m->mesh->BoundsMax();
+            const glm::vec3 centre = glm::vec3(m->model * glm::vec4((lo + hi) * 0.5f, 1.0f));
+            const glm::vec3 e = (hi - lo) * 0.5f;
+            glm::vec3 half(0.0f);
+            for (int c = 0; c < 3; ++c) half += glm::abs(glm::vec3(m->model[c])) * e[c];
+            const glm::vec3 outside = glm::max(glm::abs(cameraPos_ - centre) - half, glm::vec3(0.0f));
+            m->viewDepth = glm::dot(outside, outside);
+        }
+        std::stable_sort(items.begin(), items.end(), [](const MeshItem* a, const MeshItem* b) { return a->viewDepth < b->viewDepth; });
         glDisable(GL_BLEND);
         glDepthMask(GL_TRUE);
     }
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    lit_->Use();
-    lit_->Set("uViewProj", projection_ * view_);
-    lit_->Set("uTexture", 0);
-    SetLightingUniforms(*lit_);
+    const unsigned shared = (FogOn() ? kFog : 0u) | (ShadowMapOn() && shadowValid_ ? kShadow | (settings_.softShadows ? kSoft : 0u) : 0u);
+    if (shared & kShadow) {
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, shadowTex_);
+        glActiveTexture(GL_TEXTURE0);
+    }
+    // Items are drawn in recorded order; a program switch happens only where the variant changes.
+    Shader* current = nullptr;
     for (MeshItem* m : items) {
-        if (!m->mesh->Bind()) continue;
+        const bool textured = m->texture && m->texture->Bind(0);
+        const unsigned features = m->unlit ? (kUnlit | (textured ? kTextured : 0u))
+                                           : (shared | (textured ? kTextured : 0u) | (m->flat ? kFlat : 0u) |
+                                              (m->reflectivity > 0.0f ? kReflect : 0u));
+        Shader* lit = LitVariant(features);
+        if (!lit || !m->mesh->Bind()) continue;
+        if (lit != current) {
+            current = lit;
+            lit->Use();
+            lit->Set("uViewProj", projection_ * view_);
+            lit->Set("uTexture", 0);
+            SetLightingUniforms(*lit);
+            if (features & kShadow) {
+                lit->Set("uShadowMap", 1);
+                lit->Set("uShadowMatrix", shadowMatrix_);
+                lit->Set("uShadowParams", glm::vec2(0.75f / static_cast<float>(shadowTexSize_), std::clamp(env_.shadowStrength, 0.0f, 1.0f)));
+            }
+        }
         if (m->doubleSided) glDisable(GL_CULL_FACE);
         else {
             glEnable(GL_CULL_FACE);
@@ -497,15 +809,12 @@ void Renderer::DrawMeshes(bool blended, RenderStats& stats) {
         }
         // A mirrored transform turns front faces around.
         glFrontFace(glm::determinant(glm::mat3(m->model)) < 0 ? GL_CW : GL_CCW);
-        lit_->Set("uModel", m->model);
-        lit_->Set("uNormalMatrix", glm::transpose(glm::inverse(glm::mat3(m->model))));
-        lit_->Set("uColor", m->color);
-        lit_->Set("uEmission", m->emission);
-        lit_->Set("uFlat", m->flat ? 1 : 0);
-        lit_->Set("uUnlit", m->unlit ? 1 : 0);
-        lit_->Set("uSpecular", m->specular);
-        bool textured = m->texture && m->texture->Bind(0);
-        lit_->Set("uUseTexture", textured ? 1 : 0);
+        lit->Set("uModel", m->model);
+        lit->Set("uNormalMatrix", glm::transpose(glm::inverse(glm::mat3(m->model))));
+        lit->Set("uColor", m->color);
+        lit->Set("uEmission", m->emission);
+        lit->Set("uSpecular", m->specular);
+        if (features & kReflect) lit->Set("uReflectivity", m->reflectivity);
         glDrawElements(GL_TRIANGLES, m->mesh->IndexCount(), GL_UNSIGNED_INT, nullptr);
         ++stats.drawCalls;
         ++stats.meshes;
@@ -599,9 +908,11 @@ void Renderer::DrawQuads(RenderStats& stats) {
     ++stats.drawCalls;
 }
 
-void Renderer::DrawUi(glm::ivec2 target, float scale, RenderStats& stats) {
-    uiBatcher_.Build(fonts_, scale, uiVertices_, uiBatches_);
+void Renderer::DrawUi(glm::ivec2 target, float scale, bool world, RenderStats& stats) {
     if (uiBatches_.empty()) return;
+    bool any = false;
+    for (const UiBatch& b : uiBatches_) any = any || ((b.space >= 0) == world);
+    if (!any) return;
     glBindVertexArray(uiVao_);
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiVertices_.size() * sizeof(UiVertex)), uiVertices_.data(), GL_STREAM_DRAW);
@@ -609,21 +920,23 @@ void Renderer::DrawUi(glm::ivec2 target, float scale, RenderStats& stats) {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
-    ui_->Use();
-    ui_->Set("uTexture", 0);
     // The logical viewport maps onto the whole target, so a scaled capture scales the UI.
     glm::mat4 screen = glm::ortho(0.0f, static_cast<float>(viewport_.x), static_cast<float>(viewport_.y), 0.0f, -1.0f, 1.0f);
     glm::mat4 viewProj = projection_ * view_;
     const auto& spaces = uiBatcher_.WorldSpaces();
     for (const UiBatch& b : uiBatches_) {
+        if ((b.space >= 0) != world) continue;
+        Shader& ui = *ui_[std::clamp(b.shape, 0, 2)];
+        ui.Use();
+        ui.Set("uTexture", 0);
         if (b.space >= 0) {
             if (!hasCamera_) continue;
             glEnable(GL_DEPTH_TEST);
             glDepthFunc(GL_LEQUAL);
-            ui_->Set("uMatrix", viewProj * spaces[b.space]);
+            ui.Set("uMatrix", viewProj * spaces[b.space]);
         } else {
             glDisable(GL_DEPTH_TEST);
-            ui_->Set("uMatrix", screen);
+            ui.Set("uMatrix", screen);
         }
         if (b.clipped) {
             Rect c = b.clip.Scaled(scale);

@@ -1,9 +1,12 @@
 #pragma once
 // The frame API the component layer feeds. A frame is recorded between BeginFrame and EndFrame
 // (meshes, blob shadows, debug lines, then 2D/UI drawing in submission order) and executed in
-// EndFrame: sky gradient, opaque meshes, blob shadows, blended meshes back to front, debug lines,
-// world-space UI, screen UI. Recording keeps pointers to meshes: they must outlive EndFrame.
-// Captures requested during a frame replay the same recording off-screen at a scale factor.
+// EndFrame: the sun's shadow map when a caster moved, opaque meshes, the sky (last, only where
+// nothing covers it), blob shadows, blended meshes back to front, debug lines and world-space
+// UI make the 3D view, drawn at the settings' render scale and scaled up; the screen UI goes
+// on top at full resolution. Recording keeps pointers to meshes: they must outlive EndFrame.
+// Captures requested during a frame replay the same recording off-screen at a scale factor,
+// with the full-resolution 3D view.
 //
 // 2D coordinates are the viewport's pixels, origin top-left, y down.
 #include <memory>
@@ -21,6 +24,7 @@
 #include "platform/render/Environment.h"
 #include "platform/render/FillMethod.h"
 #include "platform/render/FontCache.h"
+#include "platform/render/GraphicsQuality.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/Rect.h"
@@ -41,6 +45,7 @@ struct RenderStats {
     int blobShadows = 0;
     int lines = 0;
     int uiQuads = 0;
+    int shadowMapUpdates = 0;
 };
 
 class Renderer {
@@ -59,7 +64,8 @@ public:
     Environment& Env() { return env_; }
     const Environment& Env() const { return env_; }
 
-    void DrawMesh(Mesh& mesh, const glm::mat4& model, const Material& material);
+    // `castsShadow` puts the mesh into the sun's shadow map (when the settings keep one).
+    void DrawMesh(Mesh& mesh, const glm::mat4& model, const Material& material, bool castsShadow = true);
     // A soft dark disc lying on the ground at `groundPoint`.
     void DrawBlobShadow(glm::vec3 groundPoint, float radius, float opacity = 0.5f);
     void DrawLine(glm::vec3 a, glm::vec3 b, glm::vec4 colour);
@@ -95,6 +101,14 @@ public:
     // pixels (empty, logged, when the target cannot be made). The recording stays open.
     Bitmap RenderOffscreen(int scale);
 
+    // Render scale, multisampling and shadows of the window's frames (captures keep full scale).
+    void SetSettings(const RenderSettings& settings);
+    const RenderSettings& Settings() const { return settings_; }
+    // The context draws on the CPU (llvmpipe and kin), where every pixel counts.
+    bool SoftwareRasteriser() const { return software_; }
+    // The 3D view's size in pixels for the window's frame.
+    glm::ivec2 SceneSize() const;
+
     const RenderStats& Stats() const { return lastStats_; }
     glm::ivec2 Viewport() const { return viewport_; }
     const glm::mat4& View() const { return view_; }
@@ -108,8 +122,8 @@ private:
         glm::vec4 color;
         glm::vec3 emission;
         std::shared_ptr<Texture> texture;
-        bool flat, unlit, doubleSided;
-        float specular;
+        bool flat, unlit, doubleSided, castsShadow;
+        float specular, reflectivity;
         float viewDepth;
     };
     struct ShadowItem {
@@ -127,19 +141,41 @@ private:
 
     explicit Renderer(GlslDialect dialect);
     bool Init();
-    void Execute(glm::ivec2 target, float scale, RenderStats& stats);
+    // `sceneTarget` (may be null) takes the 3D view at `sceneSize` before it is scaled onto
+    // the bound framebuffer of `target` pixels.
+    void Execute(glm::ivec2 target, float scale, RenderStats& stats, RenderTarget* sceneTarget, glm::ivec2 sceneSize);
+    void DrawScene(glm::ivec2 size, float uiScale, RenderStats& stats);
     void DrawSky(RenderStats& stats);
     void DrawMeshes(bool blended, RenderStats& stats);
     void DrawShadows(RenderStats& stats);
     void DrawLines(RenderStats& stats);
+    // World-space batches (part of the 3D view) or the screen's.
+    void DrawUi(glm::ivec2 target, float scale, bool world, RenderStats& stats);
+    void UpdateShadowMap(RenderStats& stats);
+    Shader* LitVariant(unsigned features);
     void DrawQuads(RenderStats& stats);
-    void DrawUi(glm::ivec2 target, float scale, RenderStats& stats);
     void SetLightingUniforms(Shader& s);
+    bool FogOn() const;
+    bool ShadowMapOn() const;
+    RenderTarget* SceneTarget(glm::ivec2 size, int samples);
     void RunCapture(const Capture& c);
     int FitScale(int scale) const;
 
     GlslDialect dialect_;
-    std::unique_ptr<Shader> lit_, sky_, shadow_, line_, ui_;
+    std::unique_ptr<Shader> sky_, skyClouds_, shadow_, line_, depth_;
+    std::unique_ptr<Shader> ui_[3];  // by UiBatch::shape
+    std::unique_ptr<Shader> lit_[128];  // by feature bits, compiled on first use
+    bool litFailed_[128] = {};
+    std::shared_ptr<Texture> clouds_;
+    RenderSettings settings_;
+    bool software_ = false;
+    std::unique_ptr<RenderTarget> sceneTarget_;
+    int sceneSamples_ = 0;
+    unsigned shadowFbo_ = 0, shadowTex_ = 0;
+    int shadowTexSize_ = 0;
+    std::size_t shadowKey_ = 0;
+    bool shadowValid_ = false;
+    glm::mat4 shadowMatrix_{1.0f};
     unsigned emptyVao_ = 0, dynVao_ = 0, dynVbo_ = 0, uiVao_ = 0, uiVbo_ = 0;
     std::shared_ptr<Texture> white_;
     FontCache fonts_;

@@ -11,6 +11,8 @@ struct TextureOptions {
     bool smooth = true;   // linear filtering
     bool mipmaps = true;
     bool repeat = false;  // clamp to edge otherwise
+    // Colour pixels a lit surface samples (material textures); UI sprites stay false.
+    bool srgb = false;
 };
 
 class Texture {

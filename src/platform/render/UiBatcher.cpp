@@ -130,14 +130,15 @@ void UiBatcher::Build(FontCache& fonts, float scale, std::vector<UiVertex>& out,
     if (!(scale > 0.0f)) scale = 1.0f;
     std::vector<Rect> clips;
 
-    auto batchFor = [&](Texture* tex, int space) {
+    auto batchFor = [&](Texture* tex, int space, int shape) {
         bool clipped = space < 0 && !clips.empty();
         Rect clip = clipped ? clips.back() : Rect{};
         if (!batches.empty()) {
             UiBatch& b = batches.back();
-            if (b.texture == tex && b.space == space && b.clipped == clipped && (!clipped || b.clip == clip)) return;
+            if (b.texture == tex && b.space == space && b.shape == shape && b.clipped == clipped && (!clipped || b.clip == clip))
+                return;
         }
-        batches.push_back({tex, space, clipped, clip, static_cast<int>(out.size()), 0});
+        batches.push_back({tex, space, clipped, clip, static_cast<int>(out.size()), 0, shape});
     };
     const glm::mat3* xform = nullptr;
     auto quad = [&](const Rect& dst, const Rect& uv, glm::vec4 colour, const Rect& full, glm::vec4 params) {
@@ -166,7 +167,6 @@ void UiBatcher::Build(FontCache& fonts, float scale, std::vector<UiVertex>& out,
             case Kind::EndWorld:
                 break;
             case Kind::Quad: {
-                batchFor(c.texture.get(), c.space);
                 glm::vec4 params{c.radius, 0.0f, 1.0f, 0.0f};
                 Rect dst = c.rect, uv = c.uv;
                 if (c.fill && c.method == FillMethod::Radial360) {
@@ -192,6 +192,7 @@ void UiBatcher::Build(FontCache& fonts, float scale, std::vector<UiVertex>& out,
                         }
                     }
                 }
+                batchFor(c.texture.get(), c.space, params.y > 0.5f ? 2 : (c.radius > 0.0f ? 1 : 0));
                 quad(dst, uv, c.color, c.rect, params);
                 break;
             }
@@ -202,7 +203,7 @@ void UiBatcher::Build(FontCache& fonts, float scale, std::vector<UiVertex>& out,
                 Texture* atlas = font->Atlas().get();
                 TextLayoutResult layout = TextLayout::Layout(*font, c.text, c.rect.Scaled(scale), s.align, s.valign, s.wrap, s.lineSpacing);
                 float inv = 1.0f / scale;
-                batchFor(atlas, c.space);
+                batchFor(atlas, c.space, 0);
                 for (int pass = s.shadowColor.a > 0.0f ? 0 : 1; pass < 2; ++pass) {
                     glm::vec2 off = pass == 0 ? s.shadowOffset : glm::vec2(0.0f);
                     glm::vec4 colour = pass == 0 ? s.shadowColor : s.color;

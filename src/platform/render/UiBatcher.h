@@ -39,6 +39,9 @@ struct UiBatch {
     Rect clip;                   // in UI units, screen space only
     int first = 0;
     int count = 0;               // vertices (6 per quad)
+    // What the batch's fragments need beyond texture times colour, so plain quads and glyphs
+    // skip the shape maths: 0 nothing, 1 rounded corners, 2 a radial fill (with corners).
+    int shape = 0;
 };
 
 class UiBatcher {

@@ -23,7 +23,9 @@ struct WindowSettings {
     bool hidden = false;
     bool vsync = true;
     int targetFrameRate = 0;  // 0 = uncapped (vsync alone paces)
-    int msaaSamples = 4;
+    // The window's own multisampling; the renderer multisamples its 3D view itself when the
+    // graphics quality asks for it, so a software rasteriser never pays for it.
+    int msaaSamples = 0;
     // An OpenGL ES 3.0 context instead of desktop 3.3 core (phones; also proves our shaders
     // stay inside the ES subset).
     bool gles = false;

@@ -1,0 +1,172 @@
+// Graphics quality: the saved choice, what each level costs, and that the cheaper paths
+// (scaled 3D view, shadow map) draw what they should.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/engine/Engine.h"
+#include "platform/prefs/PrefsService.h"
+#include "platform/render/Bitmap.h"
+#include "platform/render/GraphicsQuality.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/RenderModule.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Window.h"
+#include "render_display.h"
+
+namespace rs {
+namespace {
+
+TEST(GraphicsQuality, NamesAndRenderersAreRecognised) {
+    struct Case {
+        const char* text;
+        std::optional<GraphicsQuality> quality;
+    };
+    for (const Case& c : {Case{"Low", GraphicsQuality::Low}, Case{"MEDIUM", GraphicsQuality::Medium}, Case{"high", GraphicsQuality::High},
+                          Case{"Ultra", std::nullopt}, Case{"", std::nullopt}, Case{"Low ", std::nullopt}})
+        EXPECT_EQ(GraphicsQualities::Parse(c.text), c.quality) << c.text;
+    for (GraphicsQuality q : {GraphicsQuality::Low, GraphicsQuality::Medium, GraphicsQuality::High})
+        EXPECT_EQ(GraphicsQualities::Parse(GraphicsQualities::Name(q)), q);
+
+    EXPECT_TRUE(GraphicsQualities::IsSoftwareRenderer("llvmpipe (LLVM 15.0.6, 256 bits)"));
+    EXPECT_TRUE(GraphicsQualities::IsSoftwareRenderer("Google SwiftShader"));
+    EXPECT_FALSE(GraphicsQualities::IsSoftwareRenderer("Mesa Intel(R) UHD Graphics 620 (KBL GT2)"));
+    EXPECT_FALSE(GraphicsQualities::IsSoftwareRenderer("Adreno (TM) 640"));
+}
+
+TEST(GraphicsQuality, EachStepUpCostsMoreAndSoftwareNeverMultisamples) {
+    for (bool software : {true, false}) {
+        const RenderSettings low = GraphicsQualities::For(GraphicsQuality::Low, software);
+        const RenderSettings medium = GraphicsQualities::For(GraphicsQuality::Medium, software);
+        const RenderSettings high = GraphicsQualities::For(GraphicsQuality::High, software);
+        EXPECT_LE(low.renderScale, medium.renderScale);
+        EXPECT_LE(medium.renderScale, high.renderScale);
+        EXPECT_EQ(low.shadowMapSize, 0) << "low quality keeps blob shadows only";
+        EXPECT_GT(medium.shadowMapSize, 0);
+        EXPECT_LE(medium.shadowMapSize, high.shadowMapSize);
+        if (software) {
+            EXPECT_EQ(high.msaaSamples, 0);
+            EXPECT_LT(medium.renderScale, 1.0f) << "the automatic choice on a CPU rasteriser draws a smaller 3D view";
+        }
+    }
+    EXPECT_EQ(GraphicsQualities::Automatic(true), GraphicsQuality::Medium);
+    EXPECT_EQ(GraphicsQualities::Automatic(false), GraphicsQuality::High);
+}
+
+TEST(GraphicsQuality, ChoiceIsSavedAndABadSavedValueFallsBackToAutomatic) {
+    Engine engine(EngineOptions{true, true, 1});
+    PreferenceStore& prefs = PrefsService::Of(engine).store;
+    EXPECT_EQ(RenderModule::CurrentQuality(engine), GraphicsQuality::Medium) << "headless assumes a software renderer";
+    RenderModule::ChooseQuality(engine, GraphicsQuality::Low);
+    EXPECT_EQ(prefs.GetString(RenderModule::kQualityKey), "Low");
+    EXPECT_EQ(RenderModule::CurrentQuality(engine), GraphicsQuality::Low);
+    prefs.SetString(RenderModule::kQualityKey, "Ultra");
+    EXPECT_EQ(RenderModule::CurrentQuality(engine), GraphicsQuality::Medium);
+}
+
+constexpr glm::ivec2 kSize{320, 240};
+
+class QualityFrame : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string why = test::EnsureDisplay();
+        if (!why.empty()) GTEST_SKIP() << why;
+        WindowSettings s;
+        s.title = "quality test";
+        s.width = kSize.x;
+        s.height = kSize.y;
+        s.resizable = false;
+        s.vsync = false;
+        window_ = Window::Create(s);
+        if (!window_) {
+            if (test::OwnsDisplay()) FAIL() << "no GL window on the private Xvfb";
+            GTEST_SKIP() << "the display in DISPLAY gives no OpenGL 3.3 core window";
+        }
+        renderer_ = Renderer::Create(window_->Dialect());
+        ASSERT_TRUE(renderer_);
+        ground_ = Mesh::Create(MeshData::Plane({40, 40}), "ground");
+        box_ = Mesh::Create(MeshData::Box({1.5f, 1.5f, 1.5f}), "box");
+    }
+
+    glm::ivec2 ToPixel(glm::vec3 p) const {
+        glm::vec4 c = Proj() * View() * glm::vec4(p, 1.0f);
+        glm::vec3 ndc = glm::vec3(c) / c.w;
+        return {int((ndc.x * 0.5f + 0.5f) * kSize.x), int((0.5f - ndc.y * 0.5f) * kSize.y)};
+    }
+    static glm::mat4 Proj() { return glm::perspective(glm::radians(50.0f), float(kSize.x) / kSize.y, 0.1f, 200.0f); }
+    static glm::mat4 View() { return glm::lookAt(glm::vec3(0, 5, 9), glm::vec3(0, 0, 0), glm::vec3(0, 1, 0)); }
+
+    // A box on a plane under a sun falling steeply toward +x, with an opaque labelled panel.
+    Bitmap Draw(const RenderSettings& settings, float shadowRadius) {
+        Renderer& r = *renderer_;
+        r.SetSettings(settings);
+        r.BeginFrame(kSize);
+        r.SetCamera(View(), Proj());
+        r.Env().sunDirection = glm::normalize(glm::vec3(1.0f, -1.0f, 0.0f));
+        r.Env().shadowRadius = shadowRadius;
+        r.Env().fog = false;
+        r.DrawMesh(*ground_, glm::mat4(1.0f), Material({0.6f, 0.6f, 0.6f, 1.0f}));
+        r.DrawMesh(*box_, glm::translate(glm::mat4(1.0f), {0, 0.75f, 0}), Material({0.9f, 0.3f, 0.25f, 1.0f}));
+        r.DrawRect(kPanel, {0.1f, 0.1f, 0.15f, 1.0f}, 0);
+        TextStyle label;
+        label.size = 20;
+        r.DrawText("Quality 12", kPanel, label);
+        r.EndFrame();
+        return r.ReadFrame();
+    }
+
+    static constexpr Rect kPanel{10, 10, 150, 36};
+    std::unique_ptr<Window> window_;
+    std::unique_ptr<Renderer> renderer_;
+    std::shared_ptr<Mesh> ground_, box_;
+};
+
+float Luma(glm::u8vec4 c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; }
+
+TEST_F(QualityFrame, ShadowMapDarkensTheGroundBehindTheBoxOnly) {
+    RenderSettings blobOnly;
+    RenderSettings mapped;
+    mapped.shadowMapSize = 512;
+    const Bitmap plain = Draw(blobOnly, 10.0f);
+    const Bitmap shadowed = Draw(mapped, 10.0f);
+    EXPECT_EQ(renderer_->Stats().shadowMapUpdates, 1);
+    // The sun falls toward +x, so the box's shadow lies on the ground at +x.
+    const glm::ivec2 inShadow = ToPixel({1.9f, 0.0f, 0.0f});
+    const glm::ivec2 open = ToPixel({-2.5f, 0.0f, 2.0f});
+    EXPECT_LT(Luma(shadowed.At(inShadow.x, inShadow.y)), Luma(plain.At(inShadow.x, inShadow.y)) - 25.0f);
+    EXPECT_NEAR(Luma(shadowed.At(open.x, open.y)), Luma(plain.At(open.x, open.y)), 2.0f);
+
+    // Nothing moved: the next frame reuses the map.
+    Draw(mapped, 10.0f);
+    EXPECT_EQ(renderer_->Stats().shadowMapUpdates, 0);
+    // A map without a covered square is no map.
+    const Bitmap none = Draw(mapped, 0.0f);
+    EXPECT_NEAR(Luma(none.At(inShadow.x, inShadow.y)), Luma(plain.At(inShadow.x, inShadow.y)), 2.0f);
+}
+
+TEST_F(QualityFrame, ScaledViewLooksTheSameUnderAnIdenticalUi) {
+    RenderSettings full;
+    RenderSettings half;
+    half.renderScale = 0.5f;
+    const Bitmap a = Draw(full, 0.0f);
+    const Bitmap b = Draw(half, 0.0f);
+    double diff = 0;
+    for (int y = 0; y < kSize.y; ++y)
+        for (int x = 0; x < kSize.x; ++x)
+            for (int ch = 0; ch < 3; ++ch) diff += std::abs(int(a.At(x, y)[ch]) - int(b.At(x, y)[ch]));
+    EXPECT_LT(diff / (kSize.x * kSize.y * 3), 4.0) << "the half-resolution view is the same picture";
+    // The UI is drawn at full resolution over it: the opaque panel and its text match exactly.
+    int differing = 0;
+    for (int y = int(kPanel.y) + 1; y < int(kPanel.y + kPanel.h) - 1; ++y)
+        for (int x = int(kPanel.x) + 1; x < int(kPanel.x + kPanel.w) - 1; ++x)
+            differing += a.At(x, y) != b.At(x, y);
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(renderer_->SceneSize(), kSize / 2);
+}
+
+}  // namespace
+}  // namespace rs
