@@ -65,6 +65,8 @@ TEST(SavedRecord, UnreadableRecordLeavesTheBuiltOneUnchanged) {
         "not json at all",
         "[1,2,3]",                                       // JSON, but not a record
         "{\"Coins\":\"lots\",\"levelCompleted\":3}",     // wrong member type
+        "{\"Coins\":1.2e77}",                            // beyond any integer (found by fuzzing)
+        "{\"Coins\":3000000000}",                        // beyond int32
     };
     for (const char* text : texts) {
         rs::Engine e{rs::EngineOptions{}};
