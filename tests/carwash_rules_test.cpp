@@ -5,6 +5,7 @@
 #include "carwash/UIManager.h"
 #include "carwash_support.h"
 #include "engine_test_support.h"
+#include "log_expectations_support.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/ui/Text.h"
 
@@ -237,6 +238,7 @@ TEST_F(CarWashRules, WalkingOutWithTheGunRestoresThePlayerWhereTheWasherStood) {
 }
 
 TEST_F(CarWashRules, PauseStopsTimeAndResumeRestartsIt) {
+    rs::testing::ExpectLogLine("IsAd Loaded");
     // The washing screen's own pause, on a panel of its own.
     GameObject* panel = GameObject::Create("WashPause");
     panel->SetActive(false);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "log_expectations_support.h"
 #include "platform/engine/Log.h"
 #include "platform/prefs/DataDirectory.h"
 #include "prefs_test_dir.h"
@@ -66,6 +67,8 @@ TEST(PrefsDataDirectory, CreatesTheDirectoryAndItsSubdirectories) {
 }
 
 TEST(PrefsDataDirectory, ADirectoryThatCannotBeCreatedIsReported) {
+    rs::testing::ExpectLogLine("Cannot create the data directory");
+    rs::testing::ExpectLogLine("Cannot create the directory");
     test::TestDir dir;
     test::WriteFile(dir / "blocker", "x");
     LogCapture log;
