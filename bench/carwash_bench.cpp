@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "CarWashScene.h"
+#include "carwash_scene_support.h"
 #include "platform/engine/Log.h"
 #include "platform/paint/ChangeCounterText.h"
 #include "platform/paint/PaintSphere.h"

@@ -117,8 +117,9 @@ GameObject* BuildPump(const GamePlaySettings& settings, GasFillingController& f,
     Props::Shape("Spout", nozzle, rs::MeshData::Cylinder(0.025f, 0.28f, 8), Props::Paint(kSteel), {0.0f, 0.08f, -0.12f},
              {-70.0f, 0.0f, 0.0f});
     auto* nozzleBox = nozzle->AddComponent<rs::BoxCollider>();
-    // Larger than the grip, so a glance at the holster finds it.
-    nozzleBox->size = {0.45f, 0.55f, 0.45f};
+    // Grip and hanging hose both, so a glance at the holster finds it.
+    nozzleBox->size = {0.45f, 1.0f, 0.45f};
+    nozzleBox->center = {0.0f, -0.25f, 0.0f};
     nozzle->AddComponent<rs::Rigidbody>()->isKinematic = true;
     auto* source = nozzle->AddComponent<rs::AudioSource>();
     source->playOnAwake = false;
