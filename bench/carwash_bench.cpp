@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "CarWashScene.h"
 #include "carwash/JetHitPainter.h"
+#include "carwash_scene_support.h"
 #include "platform/engine/Log.h"
 #include "platform/paint/ChangeCounterText.h"
 #include "platform/paint/PaintSphere.h"

@@ -1,4 +1,4 @@
-#include "DrawnFrames.h"
+#include "drawn_frames_support.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -23,17 +23,17 @@
 
 #include "ads/AdsHandler.h"
 #include "forecourt/GasFillingController.h"
+#include "gameplay_wave_support.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/input/FixedJoystick.h"
 #include "platform/prefs/PrefsService.h"
-#include "scenes/IconGenerator.h"
 #include "platform/render/RenderModule.h"
 #include "platform/ui/UiBuilders.h"
-#include "CarWashScene.h"
-#include "GamePlayWave.h"
-#include "render_display.h"
+#include "carwash_scene_support.h"
+#include "render_display_support.h"
 #include "scenes/GameBoot.h"
+#include "scenes/IconGenerator.h"
 
 namespace {
 
