@@ -52,7 +52,9 @@
 #include "scenes/GamePlaySettings.h"
 #include "scenes/GameScenes.h"
 #include "scenes/HudWidgets.h"
+#include "mart/ComputerScreenHome.h"
 #include "scenes/MartComputer.h"
+#include "tutorial/TutorialManager.h"
 #include "scenes/MartScene.h"
 #include "scenes/PauseMenuScreen.h"
 #include "scenes/StationHud.h"
@@ -453,5 +455,7 @@ void BuildGamePlay(Scene&) {
     places.gasStationRoute = mart.gasStationRoute;
     places.computer = mart.computer->transform().position();
     places.nozzle = nozzle->transform().position();
-    BuildTutorial(places);
+    TutorialManager* tutorial = BuildTutorial(places);
+    // The instruction bar lies low over the computer's buttons: the computer hides it while open.
+    if (auto* home = hud.ComputerScreen->GetComponent<ComputerScreenHome>()) home->covered = tutorial->NotificationBar;
 }
