@@ -1,5 +1,6 @@
 // The waiting line and the waves on the real GamePlay scene, driven through the customers'
 // own operations once they have set off to the shelves.
+#include "log_expectations_support.h"
 #include "mart_support.h"
 
 namespace {
@@ -72,6 +73,8 @@ TEST_F(MartQueueTest, AFullMartSkipsTheWaveButKeepsTheSchedule) {
 }
 
 TEST_F(MartQueueTest, ShoppingForNoTimeGoesStraightOnAndEveryThirdOutcomeAsksForAnAd) {
+    rs::testing::ExpectLogLine("IsAd Loaded");
+    rs::testing::ExpectLogLine("Another ad or form is already on screen");
     rs::LogCapture log;
     std::vector<CustomerController*> c = Wave(1);
     c[0]->customerShoppingTime = 0;

@@ -1,5 +1,6 @@
 #include "core/PersistentDataManager.h"
 #include "engine_test_support.h"
+#include "log_expectations_support.h"
 #include "platform/prefs/PlayerPrefs.h"
 
 namespace {
@@ -59,12 +60,16 @@ TEST(SavedRecord, RestoresOnlyItsThreeFields) {
 }
 
 TEST(SavedRecord, UnreadableRecordLeavesTheBuiltOneUnchanged) {
+    rs::testing::ExpectLogLine("The saved GameData could not be read (not a JSON object); keeping the record as built");
+    rs::testing::ExpectLogLine("is not a whole number); keeping the record as built");
     const char* texts[] = {
         "",                                              // first run
         "{\"Coins\":120,\"PlayerSel",                    // truncated
         "not json at all",
         "[1,2,3]",                                       // JSON, but not a record
         "{\"Coins\":\"lots\",\"levelCompleted\":3}",     // wrong member type
+        "{\"Coins\":1.2e77}",                            // beyond any integer (found by fuzzing)
+        "{\"Coins\":3000000000}",                        // beyond int32
     };
     for (const char* text : texts) {
         rs::Engine e{rs::EngineOptions{}};

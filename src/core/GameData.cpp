@@ -1,5 +1,8 @@
 #include "core/GameData.h"
 
+#include <climits>
+#include <cmath>
+
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -74,13 +77,14 @@ std::optional<GameData::Restored> GameData::ParseRestored(const std::string& tex
     for (const auto& [key, out] : fields) {
         auto it = j.find(key);
         if (it == j.end()) continue;
-        const bool whole = it->is_number_integer() ||
-                           (it->is_number_float() && it->get<double>() == static_cast<double>(static_cast<long long>(it->get<double>())));
-        if (!whole || it->get<double>() < INT32_MIN || it->get<double>() > INT32_MAX) {
+        // In range before any conversion: casting 1e77 to an integer is undefined.
+        const double d = it->is_number() ? it->get<double>() : 0.5;
+        const bool whole = it->is_number() && std::isfinite(d) && d >= INT32_MIN && d <= INT32_MAX && d == std::floor(d);
+        if (!whole) {
             if (why) *why = std::string("member \"") + key + "\" is not a whole number";
             return std::nullopt;
         }
-        *out = static_cast<int>(it->get<double>());
+        *out = static_cast<int>(d);
     }
     return r;
 }

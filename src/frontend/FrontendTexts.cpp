@@ -2,11 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/Game.h"
 #include "platform/device/DataRoot.h"
 #include "platform/device/SettingsReader.h"
 #include "platform/device/ShippedData.h"
 #include "platform/engine/Log.h"
+
+using rs::Log;
 
 namespace {
 
@@ -34,7 +35,7 @@ std::filesystem::path FrontendTexts::DefaultPath() { return rs::DataRoot::File("
 
 FrontendTexts FrontendTexts::Load(const std::filesystem::path& path) {
     FrontendTexts texts;
-    const rs::SettingsReader file(path, "front-end texts");
+    const rs::SettingsReader file(path, "front-end texts", "frontend.json");
     if (file.loaded()) texts.Overlay(file.root(), path.string());
     return texts;
 }

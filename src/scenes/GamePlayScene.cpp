@@ -45,6 +45,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "scenes/CarWashBuilding.h"
 #include "scenes/CarsTemplates.h"
 #include "scenes/ForecourtScenery.h"
 #include "scenes/GamePlayProps.h"
@@ -445,6 +446,7 @@ void BuildGamePlay(Scene&) {
     const MartSettings martSettings = MartSettings::Load();
     const MartScene mart = BuildMartScene(martSettings, player.player, settings.Text("Computer"));
     BuildMartComputer(hud, martSettings, mart.items, &panels);
+    BuildCarWash(hud, player.player, &panels);
     TutorialPlaces places;
     places.marketRoute = mart.marketRoute;
     places.gasStationRoute = mart.gasStationRoute;

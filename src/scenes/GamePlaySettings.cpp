@@ -6,7 +6,6 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/device/SettingsReader.h"
-#include "platform/device/ShippedData.h"
 
 #include "platform/engine/Log.h"
 
@@ -117,15 +116,15 @@ void Overlay(const json& root, GamePlaySettings& s, const std::string& path) {
 }  // namespace
 
 GamePlaySettings GamePlaySettings::Defaults() {
-    GamePlaySettings s;
-    const json shipped = json::parse(rs::ShippedFile("forecourt.json"), nullptr, /*allow_exceptions=*/false);
-    if (shipped.is_object()) Overlay(shipped, s, "the built-in forecourt.json");
-    return s;
+    return rs::ShippedSettings<GamePlaySettings>("forecourt.json", [](const json& root, GamePlaySettings& s) {
+        Overlay(root, s, "the built-in forecourt.json");
+    });
 }
 
 GamePlaySettings GamePlaySettings::Load(const std::string& path) {
-    GamePlaySettings s = Defaults();
-    const rs::SettingsReader file(path, "GamePlay settings");
-    if (file.loaded()) Overlay(file.root(), s, path);
-    return s;
+    bool builtIn = true;  // the first overlay is the built-in copy, the second the file
+    return rs::LoadSettings<GamePlaySettings>("forecourt.json", path, "GamePlay settings", [&](const json& root, GamePlaySettings& s) {
+        Overlay(root, s, builtIn ? "the built-in forecourt.json" : path);
+        builtIn = false;
+    });
 }

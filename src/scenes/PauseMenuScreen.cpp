@@ -36,7 +36,8 @@ void SensitivityRow(GameObject& card, float y, const std::string& caption, Pause
     label.alignment = rs::TextAnchor::MiddleLeft;
     rs::ui::Stretch(label.gameObject())->SetOffsets({20, 0}, {0, 0});
     rs::Slider* slider = rs::ui::CreateSlider("MouseSensitivityChanged", row, {1.0f, 0.5f}, {-20, 0}, {420, 56}, Palette::Orange);
-    slider->gameObject().FindChild("Background")->GetComponent<rs::Image>()->color = {0.05f, 0.06f, 0.12f, 1.0f};
+    if (GameObject* track = slider->gameObject().FindChild("Background"))
+        if (auto* image = track->GetComponent<rs::Image>()) image->color = {0.05f, 0.06f, 0.12f, 1.0f};
     slider->minValue = rs::FirstPersonPlayer::kMinMouseSensitivity;
     slider->maxValue = rs::FirstPersonPlayer::kMaxMouseSensitivity;
     slider->SetValueWithoutNotify(player.mouseSensitivity);

@@ -4,9 +4,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/device/SettingsReader.h"
-#include "platform/device/ShippedData.h"
-
 #include "economy/RateUsButtonsHandler.h"
 #include "economy/ScoreManager.h"
 #include "economy/UI_Manager.h"
@@ -24,56 +21,6 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "scenes/HudWidgets.h"
-
-// Settings -------------------------------------------------------------------------------------
-
-std::string StationHudSettings::Text(const std::string& key) const {
-    auto it = texts.find(key);
-    return it == texts.end() ? key : it->second;
-}
-
-int StationHudSettings::Seconds(const std::string& key, int fallback) const {
-    auto it = selfClosingSeconds.find(key);
-    return it == selfClosingSeconds.end() ? fallback : it->second;
-}
-
-namespace {
-
-void Overlay(const nlohmann::json& root, StationHudSettings& s) {
-    if (auto t = root.find("texts"); t != root.end() && t->is_object()) {
-        for (auto& [key, value] : t->items()) {
-            if (value.is_string())
-                s.texts[key] = value.get<std::string>();
-            else
-                Log::Warning("HUD settings: texts.{} is not a string; kept \"{}\"", key, s.Text(key));
-        }
-    }
-    if (auto t = root.find("selfClosingSeconds"); t != root.end() && t->is_object()) {
-        for (auto& [key, value] : t->items()) {
-            if (auto seconds = rs::SettingsReader::Whole(value, 0, 3600))
-                s.selfClosingSeconds[key] = static_cast<int>(*seconds);
-            else
-                Log::Warning("HUD settings: selfClosingSeconds.{} is not a whole number of seconds from 0 to 3600; kept {}",
-                             key, s.selfClosingSeconds.count(key) ? std::to_string(s.selfClosingSeconds[key]) : "the default");
-        }
-    }
-}
-
-}  // namespace
-
-StationHudSettings StationHudSettings::Defaults() {
-    StationHudSettings s;
-    const auto shipped = nlohmann::json::parse(rs::ShippedFile("hud.json"), nullptr, /*allow_exceptions=*/false);
-    if (shipped.is_object()) Overlay(shipped, s);
-    return s;
-}
-
-StationHudSettings StationHudSettings::Load(const std::string& path) {
-    StationHudSettings s = Defaults();
-    const rs::SettingsReader file(path, "HUD settings");
-    if (file.loaded()) Overlay(file.root(), s);
-    return s;
-}
 
 // Building -------------------------------------------------------------------------------------
 
@@ -282,7 +229,8 @@ UI_Manager* BuildStationHud(const StationHudSettings& settings) {
     ui->itemImage = ui::CreateIcon("itemImage", card, {0.5f, 1.0f}, {0.0f, -110.0f}, 140.0f, nullptr);
     ui->itemName = HudWidgets::Label("itemName", card, {0.5f, 1.0f}, {-120.0f, -230.0f}, {400.0f, 60.0f}, "", 36.0f);
     ui->itemPrice = HudWidgets::Label("itemPrice", card, {0.5f, 1.0f}, {200.0f, -230.0f}, {200.0f, 60.0f}, "", 36.0f);
-    notAvailable->FindChild("Card/Message")->GetComponent<rs::RectTransform>()->anchoredPosition = {0.0f, -50.0f};
+    if (GameObject* message = notAvailable->FindChild("Card/Message"))
+        if (auto* rect = message->GetComponent<rs::RectTransform>()) rect->anchoredPosition = {0.0f, -50.0f};
     ui->ItemNotAvailablePanel = notAvailable;
 
     ui->NotEnoughGasScreen = Dialog("NotEnoughGasScreen", hud, settings.Text("NotEnoughGas"));

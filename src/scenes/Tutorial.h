@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/Game.h"
-#include "platform/device/DataRoot.h"
+#include "scenes/TutorialSettings.h"
 
 class TutorialManager;
 class UI_Manager;
@@ -18,29 +18,6 @@ struct TutorialPlaces {
     std::vector<glm::vec3> gasStationRoute;  // from the mart to the pump
     glm::vec3 computer{0.0f};                // the computer at the counter
     glm::vec3 nozzle{0.0f};                  // the pump nozzle at rest
-};
-
-// One help step: its hint, shown while `screen` (an object's name) is up, or always when
-// empty; else the first of `otherwise` whose screen is up.
-struct TutorialHand {
-    TutorialHand() = default;
-    TutorialHand(std::string hint) : text(std::move(hint)) {}
-
-    std::string text;
-    glm::vec2 anchor{0.5f, 0.0f};
-    glm::vec2 position{0.0f, 220.0f};
-    std::string screen;
-    std::vector<TutorialHand> otherwise;
-};
-
-// Hands and marker spacing, read from data/hud_tutorial.json.
-struct TutorialSettings {
-    std::vector<TutorialHand> hands;
-    float markerSpacing = 1.5f;
-
-    // A missing or broken file is logged and gives the built-in values.
-    static TutorialSettings Load(const std::string& path = rs::DataRoot::File("hud_tutorial.json").string());
-    static TutorialSettings Defaults();
 };
 
 // Arrow markers every `spacing` metres along a route, first and last point included.

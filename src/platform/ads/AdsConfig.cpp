@@ -75,7 +75,7 @@ AdsConfig Read(const SettingsReader& r) {
 
 std::filesystem::path AdsConfig::DefaultPath() { return DataRoot::File("ads.json"); }
 
-AdsConfig AdsConfig::Load(const std::filesystem::path& path) { return Read(SettingsReader(path, "ad settings")); }
+AdsConfig AdsConfig::Load(const std::filesystem::path& path) { return Read(SettingsReader(path, "ad settings", "ads.json")); }
 
 AdsConfig AdsConfig::FromText(const std::string& json) { return Read(SettingsReader::FromText(json, "ad settings")); }
 

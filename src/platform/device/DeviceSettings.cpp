@@ -19,7 +19,7 @@ std::filesystem::path DeviceSettings::DefaultPath() { return DataRoot::File("dev
 
 DeviceSettings DeviceSettings::Load(const std::filesystem::path& path) {
     DeviceSettings s;
-    SettingsReader r(path, "device settings");
+    SettingsReader r(path, "device settings", "device.json");
     r.Read("app.packageId", s.packageId);
     std::string platform;
     if (r.Read("app.platform", platform)) {

@@ -46,9 +46,10 @@ bool ReadSettingsText(const std::filesystem::path& path, std::string& text, std:
     return true;
 }
 
-SettingsReader::SettingsReader(const std::filesystem::path& path, std::string what)
+SettingsReader::SettingsReader(const std::filesystem::path& path, std::string what, std::string_view builtInName)
     : what_(std::move(what)), source_(path.string()) {
-    if (const std::string_view shipped = ShippedFile(path.filename().string()); !shipped.empty())
+    const std::string name = builtInName.empty() ? path.filename().string() : std::string(builtInName);
+    if (const std::string_view shipped = ShippedFile(name); !shipped.empty())
         builtIn_ = nlohmann::json::parse(shipped, nullptr, /*allow_exceptions=*/false);
     if (builtIn_.is_discarded() || !builtIn_.is_object()) builtIn_ = nullptr;
     const char* kept = builtIn_.is_object() ? "the built-in copy" : "the built-in values";

@@ -6,9 +6,12 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/device/ShippedData.h"
 
 namespace rs {
 
@@ -19,8 +22,8 @@ bool ReadSettingsText(const std::filesystem::path& path, std::string& text, std:
 class SettingsReader {
 public:
     // `what` names the file in log lines ("device settings"). The built-in copy is the shipped
-    // file of the same name.
-    SettingsReader(const std::filesystem::path& path, std::string what);
+    // file `builtInName` ("device.json"), by default the one of the same name as `path`.
+    SettingsReader(const std::filesystem::path& path, std::string what, std::string_view builtInName = {});
     // From text already in memory (tests, overrides), without a built-in copy.
     static SettingsReader FromText(const std::string& text, std::string what);
 
@@ -62,5 +65,24 @@ private:
     std::string source_;
     bool loaded_ = false;
 };
+
+// A settings struct built from the built-in copy of data/`name`: `overlay(root, s)` lays the
+// fields of a JSON object onto `s`, checking each.
+template <class S, class Overlay>
+S ShippedSettings(std::string_view name, Overlay overlay) {
+    S s;
+    const auto shipped = nlohmann::json::parse(ShippedFile(name), nullptr, /*allow_exceptions=*/false);
+    if (shipped.is_object()) overlay(shipped, s);
+    return s;
+}
+
+// The built-in copy of data/`name`, with the file at `path` laid over it.
+template <class S, class Overlay>
+S LoadSettings(std::string_view name, const std::filesystem::path& path, std::string what, Overlay overlay) {
+    S s = ShippedSettings<S>(name, overlay);
+    const SettingsReader file(path, std::move(what), name);
+    if (file.loaded()) overlay(file.root(), s);
+    return s;
+}
 
 }  // namespace rs

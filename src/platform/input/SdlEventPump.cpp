@@ -225,6 +225,8 @@ void SdlEventPump::ReadPads(Input& in) {
     glm::vec2 right{Axis(pad, SDL_CONTROLLER_AXIS_RIGHTX), -Axis(pad, SDL_CONTROLLER_AXIS_RIGHTY)};
     in.SetGamepadStick(0, left);
     in.SetGamepadStick(1, right);
+    // The right trigger is an axis; past half way it counts as a held button.
+    in.SetGamepadButton("righttrigger", Axis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT) > 0.5f);
 }
 
 }  // namespace rs

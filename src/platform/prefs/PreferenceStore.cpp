@@ -27,8 +27,8 @@ constexpr const char* kCreateSchema =
 
 constexpr const char* kStatementSql[] = {
     "SELECT type, value FROM prefs WHERE key = ?1",
-    "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3)"
-    " ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value",
+    ("INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3)"
+     " ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value"),
     "SELECT type FROM prefs WHERE key = ?1",
     "DELETE FROM prefs WHERE key = ?1",
     "DELETE FROM prefs",
