@@ -6,6 +6,7 @@
 #include <set>
 
 #include "ads_test_support.h"
+#include "log_expectations_support.h"
 
 namespace {
 
@@ -302,6 +303,7 @@ TEST_F(AdsTest, ConsentFormIsNotShownWhenNotRequired) {
 }
 
 TEST_F(AdsTest, ConsentCheckWithoutNetworkLogsTheErrorAndStops) {
+    rs::testing::ExpectLogLine("Error making request: the consent service could not be reached.");
     config.consentRequired = true;
     deviceSettings.networkReachable = false;
     LogCapture log;

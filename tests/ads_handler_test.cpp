@@ -1,6 +1,7 @@
 // The ad handler's choices between the two networks, "RemoveAds", the reward grants and the
 // quit path, driven through the real wrappers and the stand-in SDKs on the manual clock.
 #include "ads_test_support.h"
+#include "log_expectations_support.h"
 
 namespace {
 
@@ -10,6 +11,8 @@ using rs::testing::AdsTest;
 class FallbackTest : public AdsTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(FallbackTest, AdmobThenOrrinWithoutAnAdmobInterstitialFallsBackOrDoesNothing) {
+    rs::testing::ExpectLogLine("No fill for placement");
+    rs::testing::ExpectLogLine("IsAd Loaded");
     const bool orrinFills = GetParam();
     config.admobTestAds = false;        // own unit ids, which do not fill
     config.orrinTestMode = orrinFills;  // test mode always fills; otherwise the fill rate (0) rules
@@ -51,6 +54,7 @@ TEST_F(AdsTest, AdmobThenOrrinPrefersAdmobAndReplacesItsInterstitialAfterShowing
 }
 
 TEST_F(AdsTest, RemoveAdsSuppressesInterstitialsAndTheAppOpenPromptButNotBannersOrRewardedVideos) {
+    rs::testing::ExpectLogLine("IsAd Loaded True");
     StartAds();
     LoadEverything();
     PlayerPrefs::SetInt("RemoveAds", 1);
@@ -154,6 +158,7 @@ TEST_F(AdsTest, QuitApplicationLeavesThroughAnEmptySceneAndQuits) {
 }
 
 TEST_F(AdsTest, CreationSetsFramePacingAndASecondHandlerStaysUnregistered) {
+    rs::testing::ExpectLogLine("Already Instance defined");
     StartAds();
     EXPECT_EQ(device->vSyncCount(), 2);
     EXPECT_EQ(device->targetFrameRate(), 60);

@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "ads_test_support.h"
+#include "log_expectations_support.h"
 #include "platform/ads/Advertisement.h"
 
 namespace {
@@ -51,6 +52,7 @@ TEST_F(AdsTest, WithoutNetworkAtStartTheSecondNetworkStaysOffForTheRun) {
 }
 
 TEST_F(AdsTest, SkippedRewardedVideoGrantsNothingAndIsNotReloaded) {
+    rs::testing::ExpectLogLine("Error showing Ad Unit rewarded_june: NOT_READY - Placement rewarded_june is not ready.");
     StartAds();
     LoadEverything();
     ASSERT_TRUE(orrin().OrrinRewardedAdReady());
@@ -89,6 +91,8 @@ TEST_F(AdsTest, CompletedVideosAreRewardedAndReloaded) {
 }
 
 TEST_F(AdsTest, EachAvailabilityCheckWritesOneErrorLine) {
+    rs::testing::ExpectLogLine("IsAd Loaded False");
+    rs::testing::ExpectLogLine("IsAd Loaded True");
     StartAds();
     for (bool loaded : {false, true}) {
         orrin().isAdLoaded = loaded;
@@ -104,6 +108,8 @@ TEST_F(AdsTest, EachAvailabilityCheckWritesOneErrorLine) {
 }
 
 TEST_F(AdsTest, ALoadFailureOfOneUnitLeavesTheOtherFlagAlone) {
+    rs::testing::ExpectLogLine("Error loading Ad Unit: New_inerstitial_june - NO_FILL - No fill");
+    rs::testing::ExpectLogLine("Error loading Ad Unit: rewarded_june - NO_FILL - No fill");
     StartAds();
     LoadEverything();
     struct Case {
@@ -122,6 +128,8 @@ TEST_F(AdsTest, ALoadFailureOfOneUnitLeavesTheOtherFlagAlone) {
 }
 
 TEST_F(AdsTest, SdkLoadFailureReachesTheWrapperThroughTheMainThread) {
+    rs::testing::ExpectLogLine("Error loading Ad Unit: New_inerstitial_june - NO_FILL - No fill for placement New_inerstitial_june.");
+    rs::testing::ExpectLogLine("Error loading Ad Unit: rewarded_june - NO_FILL - No fill for placement rewarded_june.");
     config.orrinTestMode = false;  // fill rate 0: no ad
     StartAds();
     LogCapture log;

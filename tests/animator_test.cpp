@@ -1,4 +1,5 @@
 #include "engine_test_support.h"
+#include "log_expectations_support.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorIKHandler.h"
 
@@ -44,6 +45,7 @@ TEST_F(AnimatorTest, ReversingMidwayReturnsFromWhereItWas) {
 }
 
 TEST_F(AnimatorTest, MoveAndScaleMotionsAndUnknownParameters) {
+    rs::testing::ExpectLogLine("does not exist");
     Transform& drawer = GameObject::Create("Drawer", car)->transform();
     animator->AddMove("Out", drawer, glm::vec3(0, 0, 0.4f), 0.2f, Ease::Linear);
     animator->AddScale("Out", drawer, glm::vec3(2.0f), 0.2f);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine_test_support.h"
+#include "log_expectations_support.h"
 #include "platform/automation/ControlSession.h"
 #include "platform/automation/ObjectPath.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -221,6 +222,7 @@ TEST_F(ControlSessionTest, PrefsCommandsKeepTypesAndFloatsReadable) {
 }
 
 TEST_F(ControlSessionTest, TimeScaleSceneAndLog) {
+    rs::testing::ExpectLogLine("is dry");
     EXPECT_EQ(Send(R"({"cmd":"time_scale"})")["value"], 1);
     EXPECT_EQ(Send(R"({"cmd":"time_scale","value":0.5})")["value"], 0.5);
     const Json stepped = Send(R"({"cmd":"step","frames":60})");

@@ -6,6 +6,7 @@
 
 #include "controls/CarControl.h"
 #include "engine_test_support.h"
+#include "log_expectations_support.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/vehicles/CarDriver.h"
@@ -98,6 +99,7 @@ TEST_F(CarTest, SteeringDrivesTheRearAxleRoundTheBicycleCircle) {
 }
 
 TEST_F(CarTest, BadInputMovesNothingAndASimulatedBodyIsMadeKinematic) {
+    rs::testing::ExpectLogLine("its Rigidbody is simulated; made kinematic, as the driver moves the car");
     const float nan = std::numeric_limits<float>::quiet_NaN();
     Drive({nan, nan, nan, nan}, 1);
     EXPECT_EQ(car->currentSpeed(), 0.0f);
@@ -114,6 +116,7 @@ TEST_F(CarTest, BadInputMovesNothingAndASimulatedBodyIsMadeKinematic) {
 }
 
 TEST_F(CarTest, ControlDrivesFromTheAxesEveryPhysicsStep) {
+    rs::testing::ExpectLogLine("found no CarDriver beside it; it drives nothing");
     body->AddComponent<CarControl>();
     engine.input().SetAxisOverride("Vertical", 1.0f);
     engine.input().SetAxisOverride("Horizontal", 0.5f);

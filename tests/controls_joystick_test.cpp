@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine_test_support.h"
+#include "log_expectations_support.h"
 #include "platform/input/FixedJoystick.h"
 #include "platform/input/PointerArea.h"
 
@@ -81,6 +82,7 @@ TEST_F(JoystickTest, HandleTravelsTheHandleRangeAndFollowsTheScreen) {
 }
 
 TEST_F(JoystickTest, OneFingerOwnsTheStickUntilItLifts) {
+    rs::testing::ExpectLogLine("pointer position is not a number; ignored");
     Drag({0, 1}, 3);
     // Another finger neither takes it nor moves it, nor releases it.
     Drag({1, 0}, 4);

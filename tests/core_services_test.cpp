@@ -4,6 +4,7 @@
 #include "core/Singleton.h"
 #include "core/TransformExtensions.h"
 #include "engine_test_support.h"
+#include "log_expectations_support.h"
 
 // Stand-ins for the game's singletons; global, so their names read as the game's do.
 class Jukebox : public Singleton<Jukebox> {};
@@ -17,6 +18,7 @@ const char* kQuitWarning =
     "[Singleton] Instance 'Jukebox' already destroyed on application quit. Won't create again - returning null.";
 
 TEST_F(EngineTest, SingletonCreatesOnceSurvivesLoadsAndStaysGoneAfterDestruction) {
+    rs::testing::ExpectLogLine("already destroyed on application quit.");
     rs::SceneManager::Register("Other", [](rs::Scene&) {});
     LogCapture cap;
     Ref<Jukebox> first = Jukebox::Instance();
@@ -41,6 +43,7 @@ TEST_F(EngineTest, SingletonCreatesOnceSurvivesLoadsAndStaysGoneAfterDestruction
 }
 
 TEST_F(EngineTest, SingletonUsesTheSceneCopyAndComplainsAboutTwo) {
+    rs::testing::ExpectLogLine("[Singleton] Something went really wrong  - there should never be more than");
     GameObject::Create("Sound")->AddComponent<Jukebox>();
     LogCapture cap;
     EXPECT_EQ(Jukebox::Instance()->gameObject().name, "Sound");

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "engine_test_support.h"
+#include "log_expectations_support.h"
 #include "platform/device/Device.h"
 #include "platform/device/DeviceSettings.h"
 #include "platform/device/UrlLauncher.h"
@@ -85,6 +86,7 @@ TEST(WebAddress, EncodesQueryValuesAndBuildsAddresses) {
 }
 
 TEST_F(EngineTest, OpenUrlRecordsSafeAddressesAndRefusesTheRestWithALogLine) {
+    rs::testing::ExpectLogLine("Refused to open the web address");
     Device& device = Device::Install(engine, DeviceSettings{}, false);
     ASSERT_FALSE(device.launchesBrowser()) << "tests never start a browser";
     LogCapture log;
@@ -146,6 +148,8 @@ TEST_F(EngineTest, DeviceModelComesFromSettingsThenTheDmiFileThenTheFallback) {
 }
 
 TEST_F(EngineTest, SettingsFileOverridesBuiltInsAndSurvivesBadInput) {
+    rs::testing::ExpectLogLine("should be a whole number in range");
+    rs::testing::ExpectLogLine("is not valid JSON");
     const auto path = std::filesystem::temp_directory_path() / ("roadside-device-" + std::to_string(::getpid()) + ".json");
     std::ofstream(path) << R"({"app": {"packageId": "com.example.game", "platform": "IPhonePlayer"},
                               "device": {"networkReachable": false},
@@ -175,6 +179,9 @@ TEST_F(EngineTest, SettingsFileOverridesBuiltInsAndSurvivesBadInput) {
 }
 
 TEST_F(EngineTest, DisplaySettersRefuseNonsenseAndQuitGoesThroughTheEngine) {
+    rs::testing::ExpectLogLine("A vsync count of");
+    rs::testing::ExpectLogLine("A target frame rate of");
+    rs::testing::ExpectLogLine("A screen sleep timeout of");
     Device& device = Device::Install(engine, DeviceSettings{}, false);
     LogCapture log;
     device.SetVSyncCount(7);
@@ -192,6 +199,7 @@ TEST_F(EngineTest, DisplaySettersRefuseNonsenseAndQuitGoesThroughTheEngine) {
 }
 
 TEST(UrlLauncher, SpawnsWithoutAShellAndReportsAMissingOpener) {
+    rs::testing::ExpectLogLine("to open a web address: No such file or directory");
     // `true` stands in for the opener: whatever the argument holds, nothing interprets it.
     rs::UrlLauncher harmless("true");
     EXPECT_TRUE(harmless.Launch("https://example.com/$(touch /tmp/roadside-never)"));

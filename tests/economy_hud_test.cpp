@@ -2,6 +2,7 @@
 
 #include "economy/RateUsButtonsHandler.h"
 #include "economy_station_support.h"
+#include "log_expectations_support.h"
 #include "platform/ads/AdRuntime.h"
 #include "platform/device/Device.h"
 #include "scenes/AdObjects.h"
@@ -214,6 +215,11 @@ TEST_F(HudTest, WatchedRewardedVideoPaysFiftyCoinsIntoEveryLabel) {
 }
 
 TEST(StationHudSettingsTest, BadFilesFallBackToTheBuiltInTextsWithAWarning) {
+    rs::testing::ExpectLogLine("could not be read (no such file)");
+    rs::testing::ExpectLogLine("is not valid JSON");
+    rs::testing::ExpectLogLine("does not hold a JSON object");
+    rs::testing::ExpectLogLine("HUD settings: texts.CarsWaiting is not a string; kept");
+    rs::testing::ExpectLogLine("HUD settings: selfClosingSeconds.GainMoreXP is not a whole number of seconds from");
     rs::Engine engine{rs::EngineOptions{}};
     StationHudSettings shipped = StationHudSettings::Load();
     EXPECT_FALSE(shipped.Text("ObjectiveString").empty());

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "engine_test_support.h"
+#include "log_expectations_support.h"
 
 namespace rs::testing {
 namespace {
@@ -87,6 +88,7 @@ TEST_F(EngineTest, DelayedDestroyWaitsGameTime) {
 }
 
 TEST_F(EngineTest, CallThroughEmptyRefIsSkippedWithWarningNamingTheType) {
+    rs::testing::ExpectLogLine("Ref<testing::Recorder> is empty: its target was destroyed or never set; the call is skipped");
     Ref<Recorder> empty;
     struct Caller : Component {
         Ref<Recorder> target;

@@ -1,4 +1,5 @@
 #include "engine_test_support.h"
+#include "log_expectations_support.h"
 
 namespace rs::testing {
 namespace {
@@ -135,6 +136,7 @@ TEST_F(EngineTest, LoadAsyncHoldsActivationUntilReleased) {
 }
 
 TEST_F(EngineTest, LoadReplacesScenesButKeepsSurvivorsAndAdditiveScenesAreListed) {
+    rs::testing::ExpectLogLine("be loaded because it has not been added to the build");
     SceneManager::Register("First", [](Scene&) {
         GameObject::Create("Local");
         DontDestroyOnLoad(*GameObject::Create("Survivor"));

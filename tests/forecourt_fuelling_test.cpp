@@ -1,6 +1,7 @@
 // End-to-end fuelling in the real GamePlay scene: arrival, nozzle, tank, fill button,
 // payment, completion, patience and stock checks.
 #include "forecourt_support.h"
+#include "log_expectations_support.h"
 
 #include "platform/anim/Animator.h"
 #include "platform/interaction/Interactable.h"
@@ -89,6 +90,30 @@ TEST_F(ForecourtTest, FullFuellingOfATwentyLitreCar) {
     ASSERT_EQ(leaving->GetComponent<rs::PathMover>()->path, Forecourt().carExitPath);
     for (int i = 0; i < 3000 && leaving; ++i) Frame();
     EXPECT_FALSE(leaving);
+}
+
+// A piece of the filling view that is gone by the end costs only that piece: the player gets
+// the view and the controls back, the car pays and leaves.
+TEST_F(ForecourtTest, APieceGoneMidFillStillGivesThePlayerBackTheControls) {
+    rs::testing::ExpectLogLine("GasNozzleDummy is missing when the fuelling completes");
+    const float fuelBefore = rs::PlayerPrefs::GetFloat("TotalFuel");
+    CarFuelDemand& car = CarAtPump(20.0f);
+    TakeNozzleAndUseTank();
+    ASSERT_FALSE(Find("Player")->activeSelf());
+    engine.DestroyImmediate(Find("GasNozzleDummy"));
+
+    PressFill();
+    while (counter->metAtHeldStep < 0 && counter->heldSteps < 400) Frame();
+    ReleaseFill();
+    Advance(3.1);
+
+    EXPECT_TRUE(Find("Player")->activeSelf());
+    EXPECT_TRUE(Hud().PlayerControls->activeSelf());
+    EXPECT_TRUE(Hud().ZELL_UI->activeSelf());
+    EXPECT_FALSE(Hud().CarFuelManagerPanel->activeSelf());
+    EXPECT_FALSE(Find("GasNozzleCamera")->activeSelf());
+    EXPECT_FLOAT_EQ(rs::PlayerPrefs::GetFloat("TotalFuel"), fuelBefore - 20.0f);
+    EXPECT_FALSE(Present(car));
 }
 
 TEST_F(ForecourtTest, ReleasingAndPressingTheFillButtonLosesAndDoublesNothing) {

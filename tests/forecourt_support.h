@@ -13,6 +13,7 @@
 #include "forecourt/FuelSupplyController.h"
 #include "forecourt/GasFillingController.h"
 #include "forecourt/GasolineTankerFilling.h"
+#include "object_lookup_support.h"
 #include "platform/interaction/InteractWith.h"
 #include "platform/interaction/InteractionManager.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -49,10 +50,8 @@ protected:
     void SetUp() override {
         rs::Log::SetEcho(false);
         Prefs();
+        // The survivors include the ad handler; a second one would only complain.
         GameBoot::CreateSurvivors();
-        engine.BeginBuild();
-        engine.CreateObject("AdsHandler")->AddComponent<AdsHandler>();
-        engine.EndBuild();
         ASSERT_TRUE(engine.scenes().LoadNow("GamePlay"));
         engine.BeginBuild();
         counter = engine.CreateObject("StepCounter")->AddComponent<StepCounter>();
@@ -66,16 +65,12 @@ protected:
     UI_Manager& Hud() { return *UI_Manager::instance; }
     rs::InteractionManager& Zell() { return *engine.FindObjectOfType<rs::InteractionManager>(true); }
 
-    GameObject* Find(const std::string& name) {
-        GameObject* found = nullptr;
-        engine.VisitObjects(true, [&](GameObject& o) {
-            if (o.name == name) found = &o;
-            return found == nullptr;
-        });
-        return found;
-    }
-    rs::Button& ButtonNamed(const std::string& name) { return *Find(name)->GetComponent<rs::Button>(); }
-    std::string TextOf(const std::string& name) { return Find(name)->GetComponent<rs::Text>()->text; }
+    // Fails the test when the scene has no such object or component.
+    GameObject* Find(const std::string& name) { return &rs::testing::Require(engine, "//" + name); }
+    // For an object that may rightly be absent.
+    GameObject* FindIfAny(const std::string& name) { return rs::ObjectPath::Find(engine, "//" + name); }
+    rs::Button& ButtonNamed(const std::string& name) { return rs::testing::RequireComponent<rs::Button>(engine, "//" + name); }
+    std::string TextOf(const std::string& name) { return rs::testing::RequireComponent<rs::Text>(engine, "//" + name).text; }
 
     void Frame() { engine.StepFrames(1, 0.02); }
     void Advance(double seconds) { engine.AdvanceSeconds(seconds, 0.02); }
@@ -110,7 +105,7 @@ protected:
         Frame();
     }
     std::string Interact(const std::string& name) {
-        GameObject* o = Find(name);
+        GameObject* o = FindIfAny(name);
         if (!o) return "no object " + name;
         std::string why = rs::InteractWith(*o);
         Frame();

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "frontend/FrontendTexts.h"
+#include "log_expectations_support.h"
 #include "platform/engine/Log.h"
 
 namespace {
@@ -16,6 +17,11 @@ TEST(FrontendTextsTest, TheShippedFileFillsEveryText) {
 }
 
 TEST(FrontendTextsTest, BadFilesAndValuesFallBackToTheBuiltInTextsWithAWarning) {
+    rs::testing::ExpectLogLine("Front-end texts: frontend texts is not a JSON object; using the built-in texts");
+    rs::testing::ExpectLogLine("in frontend texts is not a text; keeping");
+    rs::testing::ExpectLogLine("in frontend texts is not a list of texts; keeping the built-in tips");
+    rs::testing::ExpectLogLine("could not be read (no such file)");
+    rs::testing::ExpectLogLine("Front-end texts: no text called");
     struct Case {
         const char* json;
         const char* key;

@@ -123,7 +123,7 @@ TEST_F(MartMenuTest, GoingBackDropsThePickAndADeliveryAddsToTheStock) {
 
 TEST_F(MartMenuTest, TheCarWashIsBoughtOnlyWithEnoughCoinsAndStaysBought) {
     GameObject* building = nullptr;
-    if (!Find("CarWashEnvironment")) {
+    if (!FindIfAny("CarWashEnvironment")) {
         engine.BeginBuild();
         building = engine.CreateObject("CarWashEnvironment");
         engine.EndBuild();

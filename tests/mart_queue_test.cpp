@@ -1,5 +1,6 @@
 // The waiting line and the waves on the real GamePlay scene, driven through the customers'
 // own operations once they have set off to the shelves.
+#include "log_expectations_support.h"
 #include "mart_support.h"
 
 namespace {
@@ -72,6 +73,8 @@ TEST_F(MartQueueTest, AFullMartSkipsTheWaveButKeepsTheSchedule) {
 }
 
 TEST_F(MartQueueTest, ShoppingForNoTimeGoesStraightOnAndEveryThirdOutcomeAsksForAnAd) {
+    rs::testing::ExpectLogLine("IsAd Loaded");
+    rs::testing::ExpectLogLine("Another ad or form is already on screen");
     rs::LogCapture log;
     std::vector<CustomerController*> c = Wave(1);
     c[0]->customerShoppingTime = 0;
@@ -85,6 +88,28 @@ TEST_F(MartQueueTest, ShoppingForNoTimeGoesStraightOnAndEveryThirdOutcomeAsksFor
         Frame();
         EXPECT_EQ(InterstitialRequests(log) - before, outcome % 3 == 0 ? 1 : 0) << "outcome " << outcome;
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MartQueueTest, TheNextInLineReachesTheCounterAfterARefusal) {
+    Customers().MaxNumberOfCustomersCanSpawn = 2;
+    ASSERT_TRUE(RunUntil(40.0, [&] { return Customers().customersSpawned.size() == 2u; }));
+    CustomerController* first = nullptr;
+    // Two agents a couple of metres apart must not hold each other short of their spots.
+    ASSERT_TRUE(RunUntil(60.0, [&] {
+        for (const Ref<CustomerController>& c : Customers().customersSpawned)
+            if (c->isMoveToCounter && c->isReached) first = c.get();
+        return first != nullptr;
+    }));
+    CustomerController* second = Customers().customersSpawned[0].get() == first ? Customers().customersSpawned[1].get()
+                                                                               : Customers().customersSpawned[0].get();
+    ASSERT_TRUE(RunUntil(30.0, [&] { return second->isInQueue || second->isMoveToCounter; }));
+    Counter().RefuseCustomerButtonPressed();
+    EXPECT_TRUE(RunUntil(30.0, [&] { return second->isMoveToCounter && second->isReached; }))
+        << "the waiting customer walks up and is dealt with at the counter";
 }
 
 }  // namespace

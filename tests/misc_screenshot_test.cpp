@@ -1,6 +1,7 @@
 #include <filesystem>
 
 #include "engine_test_support.h"
+#include "log_expectations_support.h"
 #include "misc/ScreenShotScript.h"
 #include "platform/capture/ScreenCapture.h"
 #include "platform/prefs/DataDirectory.h"
@@ -82,6 +83,7 @@ TEST_F(ScreenshotTest, ZoomAlreadyAtTheLimitMovesNothing) {
 }
 
 TEST(ScreenshotPath, HeadlessCaptureFailsWithAClearMessage) {
+    rs::testing::ExpectLogLine("not taken: no window to capture: screenshots need a display (not --headless)");
     rs::Engine engine{rs::EngineOptions{}};
     rs::LogCapture cap;
     std::string why;

@@ -1,6 +1,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine_test_support.h"
+#include "log_expectations_support.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavObstacle.h"
 #include "platform/nav/NavSystem.h"
@@ -69,6 +70,7 @@ TEST_F(NavAgentTest, SceneLoadBakesTheMeshAndTheAgentWalksItsObject) {
 }
 
 TEST_F(NavAgentTest, DisabledAgentIgnoresDestinationsAndIsPlacedWhereItIsEnabled) {
+    rs::testing::ExpectLogLine("SetDestination needs an enabled agent on an active object");
     agent->SetEnabled(false);
     {
         LogCapture cap;
@@ -109,6 +111,7 @@ TEST_F(NavAgentTest, TeleportWarpsAndFieldsApplyAtOnce) {
 }
 
 TEST_F(NavAgentTest, OffMeshAgentWarnsOnceAndStands) {
+    rs::testing::ExpectLogLine("no navmesh within");
     LogCapture cap;
     walker->transform().localPosition = glm::vec3(0, 0, 40);
     engine.StepFrames(30);

@@ -2,7 +2,8 @@
 
 #include <functional>
 
-#include "NavTestFloor.h"
+#include "log_expectations_support.h"
+#include "nav_floor_support.h"
 #include "platform/nav/NavCrowd.h"
 #include "platform/nav/NavMeshBuilder.h"
 
@@ -139,6 +140,8 @@ TEST_F(NavCrowdTest, LongFramesDoNotOvershoot) {
 }
 
 TEST_F(NavCrowdTest, UnknownAgentIdsAreIgnored) {
+    rs::testing::ExpectLogLine("NavCrowd: SetDestination on an agent that is not in the crowd");
+    rs::testing::ExpectLogLine("NavCrowd: no navmesh within");
     EXPECT_FALSE(crowd.SetDestination(7, glm::vec3(0)));
     EXPECT_FALSE(crowd.HasPath(-1));
     EXPECT_EQ(crowd.RemainingDistance(42), 0.0f);

@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "log_expectations_support.h"
+#include "nav_floor_support.h"
 #include "platform/engine/Log.h"
 #include "platform/nav/NavCrowd.h"
 #include "platform/nav/NavMeshBuilder.h"
-#include "NavTestFloor.h"
 
 namespace rs {
 namespace {
@@ -49,6 +50,16 @@ TEST(NavMeshBuilder, UnreachableGoalGivesPartialPath) {
 }
 
 TEST(NavMeshBuilder, BadInputGivesEmptyMeshAndALogLine) {
+    rs::testing::ExpectLogLine("NavMeshBuilder: no walkable triangles; the navmesh is empty");
+    rs::testing::ExpectLogLine("NavCrowd: no navmesh to place an agent on");
+    rs::testing::ExpectLogLine("NavCrowd: SetDestination on an agent that is not in the crowd");
+    rs::testing::ExpectLogLine("NavMeshBuilder: index");
+    rs::testing::ExpectLogLine("NavMeshBuilder: input check failed; the navmesh is empty and agents will stand still");
+    rs::testing::ExpectLogLine("NavMeshBuilder:");
+    rs::testing::ExpectLogLine("NavMeshBuilder: a vertex is not a finite number");
+    rs::testing::ExpectLogLine("NavMeshBuilder: nothing walkable is left after the agent radius; the navmesh is empty");
+    rs::testing::ExpectLogLine("cell grid is out of range (at most");
+    rs::testing::ExpectLogLine("NavMeshBuilder: grid sizing failed; the navmesh is empty and agents will stand still");
     struct Case {
         const char* name;
         NavMeshInput input;

@@ -1,4 +1,5 @@
 #include "engine_test_support.h"
+#include "log_expectations_support.h"
 #include "platform/paths/PathMover.h"
 #include "platform/paths/WaypointPath.h"
 
@@ -123,6 +124,8 @@ TEST_F(PathsTest, ClosedPathLoopsWithoutEnding) {
 }
 
 TEST_F(PathsTest, NoPathWarnsAndAFailingListenerDoesNotStopTheOthers) {
+    rs::testing::ExpectLogLine("no path to follow");
+    rs::testing::ExpectLogLine("Ref<PathMover> is empty: its target was destroyed or never set; the call is skipped");
     {
         LogCapture cap;
         mover->StartMoving();

@@ -6,7 +6,8 @@
 
 #include "platform/engine/Log.h"
 
-#include "PhysicsTestUtil.h"
+#include "log_expectations_support.h"
+#include "physics_support.h"
 #include "platform/physics/CharacterMotor.h"
 #include "platform/physics/PhysicsWorld.h"
 
@@ -133,7 +134,7 @@ TEST_F(Character, StepsUpLedgesNoHigherThanTheStepOffset) {
     // The step offset is 0.3.
     const Case cases[] = {{0.1f, true}, {0.25f, true}, {0.29f, true}, {0.35f, false}, {0.45f, false}, {1.0f, false}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "step " << c.stepHeight);
+        SCOPED_TRACE(::testing::Message() << "step " << c.stepHeight);
         BodyId step = AddBox(world, {10, c.stepHeight, 10}, {0, c.stepHeight / 2, 7});  // front face at z = 2
         Spawn({0, 0, 0});
         Settle();
@@ -219,7 +220,7 @@ TEST_F(Character, ClimbsWalkableSlopesAndSlidesOffSteepOnes) {
     };
     const Case cases[] = {{20.0f, true}, {40.0f, true}, {60.0f, false}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.degrees << " degrees");
+        SCOPED_TRACE(::testing::Message() << c.degrees << " degrees");
         // A ramp rising along +z from z = 2.
         BodyDesc ramp;
         ramp.shape = ShapeDesc::Box({10, 0.5f, 20}, {0, -0.25f, 10});
@@ -308,6 +309,10 @@ TEST_F(Character, PushedOutOfAKinematicBodyThatMovedIntoIt) {
 }
 
 TEST_F(Character, BadSettingsAndDisplacementsAreCorrected) {
+    rs::testing::ExpectLogLine("CharacterMotor: radius");
+    rs::testing::ExpectLogLine("CharacterMotor: skin width");
+    rs::testing::ExpectLogLine("CharacterMotor: layer");
+    rs::testing::ExpectLogLine("CharacterMotor: Move with a displacement that is not finite ignored");
     settings.radius = -1;
     settings.height = 0.1f;
     settings.skinWidth = 5;
@@ -325,6 +330,7 @@ TEST_F(Character, BadSettingsAndDisplacementsAreCorrected) {
 }
 
 TEST(CharacterMotorLifetime, OutlivingItsWorldIsSafe) {
+    rs::testing::ExpectLogLine("CharacterMotor: Move after its physics world was destroyed ignored");
     auto world = std::make_unique<PhysicsWorld>();
     CharacterMotor motor(*world, CharacterMotorSettings{}, {0, 0, 0});
     EXPECT_EQ(world->BodyCount(), 1u);
@@ -353,7 +359,7 @@ TEST_F(Character, RestingCharacterFeelsTheGroundChangeUnderIt) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        world.RemoveBody(floor);
+        if (world.IsAlive(floor)) world.RemoveBody(floor);  // the "floor removed" case took it already
         floor = AddBox(world, {60, 1, 60}, {0, -0.5f, 0});
         Spawn({0, 0.5f, 0});
         Settle();

@@ -3,8 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "PhysicsTestUtil.h"
 #include "engine_test_support.h"
+#include "log_expectations_support.h"
+#include "physics_support.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/CharacterController.h"
@@ -205,6 +206,7 @@ TEST_F(PhysicsComponents, SimulatedRigidbodyFallsAndWritesItsTransform) {
 }
 
 TEST_F(PhysicsComponents, CharacterControllerWalksAndItsTagReachesTriggers) {
+    rs::testing::ExpectLogLine("which is disabled or inactive; nothing moved");
     Box("Ground", {0, -0.5f, 0}, {40, 1, 40});
     GameObject* door = Box("Door", {0, 1, -6}, {3, 2, 1});
     door->GetComponent<BoxCollider>()->isTrigger = true;
@@ -264,6 +266,7 @@ TEST_F(PhysicsComponents, OverlapSphereAndCheckSphereUseObjectLayers) {
 }
 
 TEST_F(PhysicsComponents, MeshColliderBuildsOnceItsMeshIsSet) {
+    rs::testing::ExpectLogLine("PhysicsWorld: cannot add a body tagged");
     GameObject* floor = GameObject::Create("Floor");
     LogCapture cap;
     auto* mesh = floor->AddComponent<MeshCollider>();  // no mesh yet: refused once

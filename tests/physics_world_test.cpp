@@ -2,8 +2,9 @@
 
 #include <cmath>
 
+#include "log_expectations_support.h"
+#include "physics_support.h"
 #include "platform/engine/Log.h"
-#include "PhysicsTestUtil.h"
 #include "platform/physics/PhysicsWorld.h"
 
 using namespace rs;
@@ -152,6 +153,8 @@ TEST(PhysicsRaycast, TriangleMeshIsHitOnItsFrontFaceOnly) {
 }
 
 TEST(PhysicsRaycast, BadInputGivesNoHitAndAWarning) {
+    rs::testing::ExpectLogLine("PhysicsWorld: ray cast with a zero direction; no hit");
+    rs::testing::ExpectLogLine("PhysicsWorld: ray cast with a value that is not a finite number; no hit");
     PhysicsWorld w;
     AddBox(w, glm::vec3(1), {0, 0, 2});
     LogCapture cap;
@@ -164,6 +167,7 @@ TEST(PhysicsRaycast, BadInputGivesNoHitAndAWarning) {
 }
 
 TEST(PhysicsOverlapSphere, FindsTouchingBodiesInTheMaskInAdditionOrder) {
+    rs::testing::ExpectLogLine("PhysicsWorld: OverlapSphere with centre");
     PhysicsWorld w;
     BodyId a = AddBox(w, glm::vec3(1), {0, 0, 0}, 0);
     BodyId b = AddBox(w, glm::vec3(1), {1.4f, 0, 0}, 4);  // face at x = 0.9
@@ -196,6 +200,9 @@ TEST(PhysicsOverlapSphere, FindsTouchingBodiesInTheMaskInAdditionOrder) {
 }
 
 TEST(PhysicsWorldBodies, StaleIdsNameNothingAndBadShapesAreRefused) {
+    rs::testing::ExpectLogLine("PhysicsWorld: SetPose on a body that does not exist (id");
+    rs::testing::ExpectLogLine("PhysicsWorld: RemoveBody on a body that does not exist (id");
+    rs::testing::ExpectLogLine("PhysicsWorld: cannot add a body tagged");
     PhysicsWorld w;
     BodyId first = AddBox(w, glm::vec3(1), {0, 0, 2});
     w.RemoveBody(first);

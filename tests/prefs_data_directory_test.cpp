@@ -3,9 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "log_expectations_support.h"
 #include "platform/engine/Log.h"
 #include "platform/prefs/DataDirectory.h"
-#include "prefs_test_dir.h"
+#include "prefs_dir_support.h"
 
 namespace rs {
 namespace {
@@ -66,6 +67,8 @@ TEST(PrefsDataDirectory, CreatesTheDirectoryAndItsSubdirectories) {
 }
 
 TEST(PrefsDataDirectory, ADirectoryThatCannotBeCreatedIsReported) {
+    rs::testing::ExpectLogLine("Cannot create the data directory");
+    rs::testing::ExpectLogLine("Cannot create the directory");
     test::TestDir dir;
     test::WriteFile(dir / "blocker", "x");
     LogCapture log;

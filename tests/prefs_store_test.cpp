@@ -12,9 +12,10 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include "log_expectations_support.h"
 #include "platform/engine/Log.h"
 #include "platform/prefs/PreferenceStore.h"
-#include "prefs_test_dir.h"
+#include "prefs_dir_support.h"
 
 namespace rs {
 namespace {
@@ -147,6 +148,9 @@ TEST_F(PrefsTest, KeysAreCaseSensitiveAndListedInOrder) {
 }
 
 TEST_F(PrefsTest, ReadingWithAnotherTypeWarnsAndGivesTheDefault) {
+    rs::testing::ExpectLogLine("holds a float but was read as a int; returning the");
+    rs::testing::ExpectLogLine("holds a float but was read as a string; returning the");
+    rs::testing::ExpectLogLine("holds a string but was read as a float; returning the");
     PreferenceStore store;
     store.Open(file);
     store.SetFloat("TotalFuel", 42.5f);
@@ -279,6 +283,12 @@ const BadFile kBadFiles[] = {
 };
 
 TEST_F(PrefsTest, BadFilesAreMovedAsideAndTheStoreStartsFresh) {
+    rs::testing::ExpectLogLine("is not a valid preference store (file is not a database); moved it to");
+    rs::testing::ExpectLogLine("is not a valid preference store (a database of another application (application_id");
+    rs::testing::ExpectLogLine("is not a valid preference store (schema version");
+    rs::testing::ExpectLogLine("is not a valid preference store (unexpected table layout (key,value,)); moved it to");
+    rs::testing::ExpectLogLine("is not a valid preference store (database disk image is malformed); moved it to");
+    rs::testing::ExpectLogLine("is not a valid preference store (quick_check: *** in database main ***");
     for (const BadFile& bad : kBadFiles) {
         SCOPED_TRACE(bad.name);
         TestDir caseDir;
@@ -310,6 +320,7 @@ TEST_F(PrefsTest, BadFilesAreMovedAsideAndTheStoreStartsFresh) {
 }
 
 TEST_F(PrefsTest, RepeatedRecoveriesNeverOverwriteAnEarlierCopy) {
+    rs::testing::ExpectLogLine("is not a valid preference store (file is not a database); moved it to");
     std::set<std::filesystem::path> asides;
     for (unsigned round = 0; round < 3; ++round) {
         WriteFile(file, RandomBytes(1000, round));
@@ -329,6 +340,8 @@ TEST_F(PrefsTest, AnEmptyFileIsAFreshStoreNotACorruptOne) {
 }
 
 TEST_F(PrefsTest, UnusableLocationsFallBackToMemoryAndLeaveFilesAlone) {
+    rs::testing::ExpectLogLine("(Not a directory); progress will not be saved this run");
+    rs::testing::ExpectLogLine("(unable to open database file); progress will not be saved this run");
     WriteFile(dir / "a-file", "not a directory");
     std::filesystem::create_directory(dir / "a-directory");
     struct Case {
@@ -358,6 +371,10 @@ TEST_F(PrefsTest, UnusableLocationsFallBackToMemoryAndLeaveFilesAlone) {
 }
 
 TEST_F(PrefsTest, TamperedRowsGiveTheDefaultWithAWarning) {
+    rs::testing::ExpectLogLine("holds a damaged int value; returning the");
+    rs::testing::ExpectLogLine("outside the int range; returning the");
+    rs::testing::ExpectLogLine("holds a damaged float value; returning the");
+    rs::testing::ExpectLogLine("holds a damaged string value; returning the");
     {
         PreferenceStore store;
         store.Open(file);
@@ -395,6 +412,8 @@ TEST(PrefsInMemory, AStoreThatWasNeverOpenedStillWorks) {
 namespace {
 
 TEST(PreferenceStoreReadOnly, ShowsTheSavedValuesAndNeverWritesTheFile) {
+    rs::testing::ExpectLogLine("cannot be written; the saved game is shown, but changes will not be kept");
+    rs::testing::ExpectLogLine("(file is not a database); progress will not be saved this run");
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("roadside-ro-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     const auto file = dir / "prefs.sqlite";

@@ -8,13 +8,14 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "log_expectations_support.h"
 #include "platform/engine/Log.h"
 #include "platform/render/Bitmap.h"
-#include "scenes/IconGenerator.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
-#include "render_display.h"
+#include "render_display_support.h"
+#include "scenes/IconGenerator.h"
 
 namespace rs {
 namespace {
@@ -276,6 +277,7 @@ TEST_F(RenderFrameEs, SameSceneThroughGles3Shaders) {
 }
 
 TEST(RenderWindow, CreateFailsCleanlyWithoutADisplay) {
+    rs::testing::ExpectLogLine("window: SDL video does not start:");
     const char* old = std::getenv("DISPLAY");
     std::string saved = old ? old : "";
     setenv("DISPLAY", ":4242", 1);

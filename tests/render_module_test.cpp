@@ -8,18 +8,19 @@
 #include <filesystem>
 #include <set>
 
+#include "log_expectations_support.h"
 #include "platform/capture/ScreenCapture.h"
 #include "platform/engine/Engine.h"
 #include "platform/prefs/DataDirectory.h"
 #include "platform/render/BlobShadow.h"
 #include "platform/render/Camera.h"
-#include "scenes/IconGenerator.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderModule.h"
 #include "platform/ui/UiBuilders.h"
 #include "platform/ui/UiSystem.h"
-#include "render_display.h"
+#include "render_display_support.h"
+#include "scenes/IconGenerator.h"
 
 namespace rs {
 namespace {
@@ -184,6 +185,7 @@ TEST_F(RenderModuleTest, DemoSceneWithHudDrawsAndCaptures) {
 }
 
 TEST_F(RenderModuleTest, SandboxIsLitAndItsLabelSitsWhereItsAnchorsPutIt) {
+    rs::testing::ExpectLogLine("open audio device: No such file or directory); sounds are silent");
     ASSERT_TRUE(engine_->scenes().LoadNow("Sandbox"));
     Canvas* canvas = ui::CreateCanvas("SampleHud");
     canvas->sortingOrder = 100;

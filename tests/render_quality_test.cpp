@@ -8,6 +8,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "log_expectations_support.h"
 #include "platform/engine/Engine.h"
 #include "platform/prefs/PrefsService.h"
 #include "platform/render/Bitmap.h"
@@ -16,7 +17,7 @@
 #include "platform/render/RenderModule.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
-#include "render_display.h"
+#include "render_display_support.h"
 
 namespace rs {
 namespace {
@@ -58,6 +59,7 @@ TEST(GraphicsQuality, EachStepUpCostsMoreAndSoftwareNeverMultisamples) {
 }
 
 TEST(GraphicsQuality, ChoiceIsSavedAndABadSavedValueFallsBackToAutomatic) {
+    rs::testing::ExpectLogLine("is not Low, Medium or High; choosing automatically");
     Engine engine(EngineOptions{true, true, 1});
     PreferenceStore& prefs = PrefsService::Of(engine).store;
     EXPECT_EQ(RenderModule::CurrentQuality(engine), GraphicsQuality::Medium) << "headless assumes a software renderer";

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "log_expectations_support.h"
 #include "platform/engine/Log.h"
 #include "platform/render/FontCache.h"
 #include "platform/render/TextLayout.h"
@@ -90,6 +91,7 @@ TEST_F(RenderText, Utf8AndMissingGlyphs) {
 }
 
 TEST(RenderFontCache, MissingFaceLogsOnceAndDrawsNothing) {
+    rs::testing::ExpectLogLine("font: cannot open");
     LogCapture log;
     FontCache fonts("/nonexistent/Regular.ttf", "/nonexistent/Bold.ttf");
     EXPECT_EQ(fonts.Get(20, false), nullptr);

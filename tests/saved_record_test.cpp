@@ -1,5 +1,6 @@
 #include "core/PersistentDataManager.h"
 #include "engine_test_support.h"
+#include "log_expectations_support.h"
 #include "platform/prefs/PlayerPrefs.h"
 
 namespace {
@@ -59,6 +60,8 @@ TEST(SavedRecord, RestoresOnlyItsThreeFields) {
 }
 
 TEST(SavedRecord, UnreadableRecordLeavesTheBuiltOneUnchanged) {
+    rs::testing::ExpectLogLine("The saved GameData could not be read (not a JSON object); keeping the record as built");
+    rs::testing::ExpectLogLine("is not a whole number); keeping the record as built");
     const char* texts[] = {
         "",                                              // first run
         "{\"Coins\":120,\"PlayerSel",                    // truncated

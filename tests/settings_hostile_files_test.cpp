@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "frontend/FrontendTexts.h"
+#include "log_expectations_support.h"
 #include "platform/ads/AdsConfig.h"
 #include "platform/device/DeviceSettings.h"
 #include "platform/engine/Log.h"
@@ -35,6 +36,7 @@ protected:
 };
 
 TEST_F(HostileSettingsTest, ADirectoryInPlaceOfAFileGivesTheBuiltInValues) {
+    rs::testing::ExpectLogLine("could not be read (not a regular file)");
     struct Case {
         const char* file;
         std::function<void(const std::string&)> load;
@@ -58,6 +60,8 @@ TEST_F(HostileSettingsTest, ADirectoryInPlaceOfAFileGivesTheBuiltInValues) {
 
 // The defaults are the shipped files themselves, so they cannot drift from them.
 TEST_F(HostileSettingsTest, TheBuiltInValuesAreTheShippedFiles) {
+    rs::testing::ExpectLogLine("could not be read (no such file)");
+    rs::testing::ExpectLogLine("should be a number; kept");
     const GamePlaySettings shipped = GamePlaySettings::Load(), built = GamePlaySettings::Defaults();
     EXPECT_EQ(built.texts, shipped.texts);
     EXPECT_EQ(built.presetAmounts, shipped.presetAmounts);
@@ -77,6 +81,15 @@ TEST_F(HostileSettingsTest, TheBuiltInValuesAreTheShippedFiles) {
 }
 
 TEST_F(HostileSettingsTest, ValuesOutOfRangeAreCheckedBeforeNarrowingAndTheBuiltInOneKept) {
+    rs::testing::ExpectLogLine("GamePlay settings: MaxCarsToSpawn must be");
+    rs::testing::ExpectLogLine("that is not a whole number of litres from");
+    rs::testing::ExpectLogLine("GamePlay settings: TotalCapacity must be from");
+    rs::testing::ExpectLogLine("GamePlay settings: presetAmounts must be whole litres from");
+    rs::testing::ExpectLogLine("GamePlay settings: interactionReach must be from");
+    rs::testing::ExpectLogLine("colour must be [r, g, b] from");
+    rs::testing::ExpectLogLine("HUD settings: selfClosingSeconds.Objective is not a whole number of seconds from");
+    rs::testing::ExpectLogLine("Tutorial settings:");
+    rs::testing::ExpectLogLine("must be a non-empty list of");
     struct Case {
         const char* name;
         const char* json;

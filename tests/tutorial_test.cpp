@@ -1,6 +1,7 @@
 #include <fstream>
 
 #include "economy_station_support.h"
+#include "log_expectations_support.h"
 #include "scenes/Tutorial.h"
 #include "tutorial/DemoPathShowing.h"
 #include "tutorial/TutorialManager.h"
@@ -171,6 +172,9 @@ TEST(TutorialMarkersTest, MarkersSpacedAlongTheRouteWithBothEnds) {
 }
 
 TEST(TutorialSettingsTest, ShippedHandsLoadAndABadListKeepsTheBuiltInOnes) {
+    rs::testing::ExpectLogLine("must be a non-empty list of");
+    rs::testing::ExpectLogLine("Tutorial settings:");
+    rs::testing::ExpectLogLine("is not valid JSON");
     rs::Engine engine{rs::EngineOptions{}};
     TutorialSettings shipped = TutorialSettings::Load();
     EXPECT_GE(shipped.hands.size(), 3u);

@@ -1,4 +1,5 @@
 #include "engine_test_support.h"
+#include "log_expectations_support.h"
 #include "platform/tween/Tween.h"
 #include "platform/tween/TweenSystem.h"
 
@@ -67,6 +68,7 @@ TEST_F(TweenTest, RotationTakesTheShorterArc) {
 }
 
 TEST_F(TweenTest, DestroyedTargetStopsSilently) {
+    rs::testing::ExpectLogLine("Ref<Transform> is empty: its target was destroyed or never set; the call is skipped");
     int completed = 0;
     Tween handle = Tween::Scale(t, 2.0f, 1.0f).OnComplete([&] { ++completed; });
     engine.StepFrames(10);

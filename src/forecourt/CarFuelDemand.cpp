@@ -59,7 +59,8 @@ void CarFuelDemand::WaitTimeUp() {
 
 void CarFuelDemand::CarReadyForFuel() {
     GasFillingController& forecourt = *GasFillingController::instance;
-    if (GetComponent<PathMover>()->path != forecourt.carEnterPath) return;
+    const PathMover* mover = GetComponent<PathMover>();
+    if (!mover || mover->path != forecourt.carEnterPath) return;
     OpenFuelTank();
     forecourt.currentCarServing = this;
     forecourt.SetFuelNeedle();
@@ -85,7 +86,8 @@ void CarFuelDemand::CloseFuelTank() { CarFuelTankCover->SetBool("Open", false); 
 
 void CarFuelDemand::OnPathComplete() {
     GasFillingController& forecourt = *GasFillingController::instance;
-    if (GetComponent<PathMover>()->path != forecourt.carExitPath) return;
+    const PathMover* mover = GetComponent<PathMover>();
+    if (!mover || mover->path != forecourt.carExitPath) return;
     RemoveCar(forecourt.CarsSpawned, &gameObject());
     Destroy(&gameObject(), 0.2f);
 }

@@ -76,11 +76,11 @@ void FuelSupplyController::RefillButtonPressed() {
         Transform& truck = tanker.oilTanker->transform();
         truck.SetPosition(tanker.oilTankerInitialPos->position());
         truck.SetRotation(tanker.oilTankerInitialPos->rotation());
-        tanker.oilTanker->GetComponent<PathMover>()->StartMoving();
+        if (auto* mover = tanker.oilTanker->GetComponent<PathMover>()) mover->StartMoving();
         tanker.oilTanker->SetActive(true);
 
         InProgressNotif->SetActive(true);
-        RefillButton->GetComponent<rs::Button>()->interactable = false;
+        if (auto* refill = RefillButton->GetComponent<rs::Button>()) refill->interactable = false;
         PlayerPrefs::SetFloat("TotalFuel", PlayerPrefs::GetFloat("TotalFuel") + FuelToPurchase);
         ScoreManager::instance->Sub_Coins(priceToPay);
     }

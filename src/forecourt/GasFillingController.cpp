@@ -116,34 +116,43 @@ void GasFillingController::SetScale() {
 }
 
 void GasFillingController::FuelFillingComplete() {
-    CarFuelDemand& car = *currentCarServing;
-    const float stock = PlayerPrefs::GetFloat("TotalFuel") - car.CurrentFuelDemand;
-    PlayerPrefs::SetFloat("TotalFuel", stock);
-    UI_Manager& hud = *UI_Manager::instance;
-    hud.FuelAvailable->text = GeneralNumber(stock) + " L";
+    // The player's view and controls come back first, each step checks what it needs: a piece
+    // that went missing mid-fill costs that piece (with a warning), never the controls.
+    const auto show = [](const Ref<GameObject>& object, bool active, const char* what) {
+        if (object)
+            object->SetActive(active);
+        else
+            Log::Warning("GasFillingController: {} is missing when the fuelling completes; skipped", what);
+    };
+    UI_Manager* hud = UI_Manager::instance.get();
+    show(FuelTankForCars_Interactable, false, "FuelTankForCars_Interactable");
+    show(GasNozzleCamera, false, "GasNozzleCamera");
+    show(GasNozzleDummy, false, "GasNozzleDummy");
+    show(hud ? hud->CarFuelManagerPanel : Ref<GameObject>(), false, "CarFuelManagerPanel");
+    show(Zell_player, true, "Zell_player");
+    show(Zell_interaction, true, "Zell_interaction");
+    show(hud ? hud->PlayerControls : Ref<GameObject>(), true, "PlayerControls");
 
-    car.CloseFuelTank();
-    PathMover* mover = car.GetComponent<PathMover>();
-    mover->SetPath(carExitPath);
-    mover->StartMoving();
-
-    FuelTankForCars_Interactable->SetActive(false);
-    GasNozzleCamera->SetActive(false);
-    GasNozzleDummy->SetActive(false);
-    hud.CarFuelManagerPanel->SetActive(false);
-
-    FuelFillingNeedle->transform().SetEulerAngles(glm::vec3(0.0f, 0.0f, 94.0f));
+    if (FuelFillingNeedle) FuelFillingNeedle->transform().SetEulerAngles(glm::vec3(0.0f, 0.0f, 94.0f));
     currentValue = 0;
     CurrentAngle = 0.0f;
 
-    Zell_player->SetActive(true);
-    Zell_interaction->SetActive(true);
-    hud.PlayerControls->SetActive(true);
-
-    GameObject* served = &car.gameObject();
-    CarsSpawned.erase(std::remove_if(CarsSpawned.begin(), CarsSpawned.end(),
-                                     [served](const Ref<GameObject>& c) { return c.get() == served; }),
-                      CarsSpawned.end());
+    if (CarFuelDemand* car = currentCarServing.get()) {
+        const float stock = PlayerPrefs::GetFloat("TotalFuel") - car->CurrentFuelDemand;
+        PlayerPrefs::SetFloat("TotalFuel", stock);
+        if (hud && hud->FuelAvailable) hud->FuelAvailable->text = GeneralNumber(stock) + " L";
+        car->CloseFuelTank();
+        if (PathMover* mover = car->GetComponent<PathMover>()) {
+            mover->SetPath(carExitPath);
+            mover->StartMoving();
+        }
+        GameObject* served = &car->gameObject();
+        CarsSpawned.erase(std::remove_if(CarsSpawned.begin(), CarsSpawned.end(),
+                                         [served](const Ref<GameObject>& c) { return c.get() == served; }),
+                          CarsSpawned.end());
+    } else {
+        Log::Warning("GasFillingController: the car being served is gone when the fuelling completes");
+    }
     currentCarServing.reset();
 
     ShowAd();

@@ -47,12 +47,13 @@ Routine GasolineTankerFilling::timer() {
         porgressPerc->text = GeneralNumber(progress->value()) + " %";
         co_await WaitForSeconds{kStepSeconds};
     }
+    // The controls come back first, so a missing piece below still leaves the game playable.
+    UI_Manager& hud = *UI_Manager::instance;
+    hud.PlayerControls->SetActive(true);
+    hud.FuelRefillingScreen->SetActive(false);
     FuelSupplyController& panel = *FuelSupplyController::instance;
     panel.InProgressNotif->SetActive(false);
-    panel.RefillButton->GetComponent<rs::Button>()->interactable = true;
-    UI_Manager& hud = *UI_Manager::instance;
-    hud.FuelRefillingScreen->SetActive(false);
-    hud.PlayerControls->SetActive(true);
+    if (auto* refill = panel.RefillButton->GetComponent<rs::Button>()) refill->interactable = true;
     hud.FuelAvailable->text = GeneralNumber(PlayerPrefs::GetFloat("TotalFuel"));
     GasFillingController& forecourt = *GasFillingController::instance;
     forecourt.Zell_player->SetActive(true);

@@ -35,7 +35,7 @@ GameObject& Prop(GameObject& parent, const char* name, const std::shared_ptr<rs:
 GameObject& Glow(GameObject& parent, const char* name, const std::shared_ptr<rs::Mesh>& mesh, glm::vec4 colour,
                  glm::vec3 position, glm::vec3 size) {
     GameObject& o = Prop(parent, name, mesh, colour, position, size);
-    o.GetComponent<rs::MeshRenderer>()->GetMaterial().unlit = true;
+    if (auto* r = o.GetComponent<rs::MeshRenderer>()) r->GetMaterial().unlit = true;
     return o;
 }
 

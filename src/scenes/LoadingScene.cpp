@@ -25,7 +25,7 @@ void BuildLoading(Scene&) {
     MenuBackdrop::Build({.angle = 320.0f, .distance = 30.0f, .lookHeight = 4.0f});
 
     GameObject* canvas = &ui::CreateCanvas("LoadingCanvas")->gameObject();
-    MenuWidgets::Veil(canvas, 0.5f)->GetComponent<rs::Image>()->raycastTarget = false;
+    if (auto* veil = MenuWidgets::Veil(canvas, 0.5f)->GetComponent<rs::Image>()) veil->raycastTarget = false;
 
     GameObject& title = *MenuWidgets::Title(canvas, texts.Get("title"), texts.Get("tagline"), 150.0f);
     MenuWidgets::KeepClearOfAds(title, {}, true);

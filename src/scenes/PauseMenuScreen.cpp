@@ -36,7 +36,8 @@ void SensitivityRow(GameObject& card, float y, const std::string& caption, Pause
     label.alignment = rs::TextAnchor::MiddleLeft;
     rs::ui::Stretch(label.gameObject())->SetOffsets({20, 0}, {0, 0});
     rs::Slider* slider = rs::ui::CreateSlider("MouseSensitivityChanged", row, {1.0f, 0.5f}, {-20, 0}, {420, 56}, Palette::Orange);
-    slider->gameObject().FindChild("Background")->GetComponent<rs::Image>()->color = {0.05f, 0.06f, 0.12f, 1.0f};
+    if (GameObject* track = slider->gameObject().FindChild("Background"))
+        if (auto* image = track->GetComponent<rs::Image>()) image->color = {0.05f, 0.06f, 0.12f, 1.0f};
     slider->minValue = rs::FirstPersonPlayer::kMinMouseSensitivity;
     slider->maxValue = rs::FirstPersonPlayer::kMaxMouseSensitivity;
     slider->SetValueWithoutNotify(player.mouseSensitivity);
@@ -59,8 +60,11 @@ PauseMenuScreen BuildPauseMenu(rs::PanelStack& panels, rs::FirstPersonPlayer& pl
     menu->PausePanel = panel;
     MenuWidgets::Veil(panel);
     // Room for one more settings row above the buttons.
-    const glm::vec2 cardSize{1000, 940};
+    const glm::vec2 cardSize{1000, 900};
+    // A little below the middle, clear of the top banner that stays up at the station.
+    const float cardY = -60.0f;
     GameObject& card = *MenuWidgets::Card("PauseCard", panel, cardSize, texts.Get("pause.title"));
+    card.GetComponent<rs::RectTransform>()->anchoredPosition = {0.0f, cardY};
     auto* nav = panel->AddComponent<MenuNavigator>();
     nav->priority = 3;  // over any dialog left open beneath; Escape goes through the panel stack
 
@@ -88,7 +92,7 @@ PauseMenuScreen BuildPauseMenu(rs::PanelStack& panels, rs::FirstPersonPlayer& pl
     };
     for (const Action& a : actions) {
         rs::Button& b = *MenuWidgets::BigButton(a.name, panel, a.caption, a.colour, 44, Call(m, a.op));
-        rs::ui::Place(b.gameObject(), {0.5f, 0.5f}, {a.x, 60.0f - cardSize.y * 0.5f}, {290, 120}, {0.5f, 0.0f});
+        rs::ui::Place(b.gameObject(), {0.5f, 0.5f}, {a.x, cardY + 50.0f - cardSize.y * 0.5f}, {290, 120}, {0.5f, 0.0f});
         nav->buttons.push_back(&b);
     }
     panel->SetActive(false);

@@ -229,7 +229,8 @@ UI_Manager* BuildStationHud(const StationHudSettings& settings) {
     ui->itemImage = ui::CreateIcon("itemImage", card, {0.5f, 1.0f}, {0.0f, -110.0f}, 140.0f, nullptr);
     ui->itemName = HudWidgets::Label("itemName", card, {0.5f, 1.0f}, {-120.0f, -230.0f}, {400.0f, 60.0f}, "", 36.0f);
     ui->itemPrice = HudWidgets::Label("itemPrice", card, {0.5f, 1.0f}, {200.0f, -230.0f}, {200.0f, 60.0f}, "", 36.0f);
-    notAvailable->FindChild("Card/Message")->GetComponent<rs::RectTransform>()->anchoredPosition = {0.0f, -50.0f};
+    if (GameObject* message = notAvailable->FindChild("Card/Message"))
+        if (auto* rect = message->GetComponent<rs::RectTransform>()) rect->anchoredPosition = {0.0f, -50.0f};
     ui->ItemNotAvailablePanel = notAvailable;
 
     ui->NotEnoughGasScreen = Dialog("NotEnoughGasScreen", hud, settings.Text("NotEnoughGas"));

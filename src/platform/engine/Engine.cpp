@@ -15,7 +15,7 @@ std::vector<std::function<void()>>& ResetList() {
     return resets;
 }
 
-// Runs one hook; a call through an empty Ref skips the rest of it (already warned).
+// Runs one hook; a call through an empty Ref skips the rest of that hook (already warned).
 template <class F>
 void Hook(F&& f, const char* where) {
     try {

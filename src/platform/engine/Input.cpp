@@ -15,7 +15,7 @@ struct ButtonBinding {
 const std::map<std::string, ButtonBinding>& Buttons() {
     static const std::map<std::string, ButtonBinding> buttons = {
         {"Jump", {{"space"}, {}, {"x"}}},
-        {"Fire1", {{"left ctrl"}, {0}, {}}},
+        {"Fire1", {{"left ctrl"}, {0}, {"righttrigger"}}},
         {"Use", {{"e"}, {0}, {"a"}}},
         {"Sprint", {{"left shift"}, {}, {"leftstick"}}},
         {"Submit", {{"return", "space"}, {}, {"a"}}},

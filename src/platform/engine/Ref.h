@@ -35,8 +35,10 @@ private:
     std::shared_ptr<Liveness> life_;
 };
 
-// Thrown by a call through an empty Ref. The engine catches it around every hook, routine,
-// delayed call and button callback, so the call is skipped with a warning, never a crash.
+// Thrown by a call through an empty Ref, after a warning naming the type. The engine catches it
+// around every hook, routine step, delayed call and button callback: the rest of that one
+// callback is skipped, never the frame, and never a crash. Code whose later steps must run
+// whatever happens (giving the player the controls back) checks its Refs instead.
 class MissingReferenceError : public std::runtime_error {
 public:
     explicit MissingReferenceError(const std::string& type);

@@ -71,6 +71,9 @@ SdlEventPump::SdlEventPump() {
     // Touches arrive as touches; SDL's synthetic mouse events would press buttons twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // A captured mouse is kept at the window's centre, so its motion never stops at a screen
+    // edge (X servers without raw motion, remote desktops, test servers).
+    SDL_SetHint(SDL_HINT_MOUSE_RELATIVE_MODE_WARP, "1");
     ready_ = SDL_InitSubSystem(SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) == 0;
     if (!ready_) {
         Log::Warning("input: gamepads are unavailable: {}", SDL_GetError());
@@ -225,6 +228,8 @@ void SdlEventPump::ReadPads(Input& in) {
     glm::vec2 right{Axis(pad, SDL_CONTROLLER_AXIS_RIGHTX), -Axis(pad, SDL_CONTROLLER_AXIS_RIGHTY)};
     in.SetGamepadStick(0, left);
     in.SetGamepadStick(1, right);
+    // The right trigger is an axis; past half way it counts as a held button.
+    in.SetGamepadButton("righttrigger", Axis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT) > 0.5f);
 }
 
 }  // namespace rs

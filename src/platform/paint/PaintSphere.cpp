@@ -6,7 +6,7 @@
 
 namespace rs {
 
-glm::u8vec4 PaintSphere::Blend(glm::u8vec4 current, int x, int y, float strength) const {
+glm::u8vec4 PaintSphere::Blend(glm::u8vec4 current, int x, int y, float strength, const Bitmap* reveal) const {
     const glm::vec4 c = glm::vec4(current) / 255.0f;
     glm::vec4 target = colour;
     switch (blendMode) {
@@ -17,10 +17,12 @@ glm::u8vec4 PaintSphere::Blend(glm::u8vec4 current, int x, int y, float strength
             break;
         case PaintBlendMode::Replace:
             break;
-        case PaintBlendMode::ReplaceCustom:
-            if (!customTexture) return current;
-            target = glm::vec4(customTexture->At(x, y)) / 255.0f;
+        case PaintBlendMode::ReplaceCustom: {
+            const Bitmap* source = customTexture ? customTexture.get() : reveal;
+            if (!source) return current;
+            target = glm::vec4(source->At(x, y)) / 255.0f;
             break;
+        }
         case PaintBlendMode::Multiply:
             target = c * colour;
             break;
@@ -33,11 +35,12 @@ int PaintSphere::Stamp(PaintableSurface& surface, glm::vec3 worldPoint) const {
     const int w = surface.Width();
     if (w <= 0) return 0;
     const float soft = 1.0f - std::clamp(hardness, 0.0f, 1.0f);
+    const Bitmap* reveal = surface.revealTexture.get();
     return surface.VisitTexelsNear(worldPoint, WorldRadius(), [&](int index, float d) {
         float strength = opacity;
         if (soft > 0.0f && d > 1.0f - soft) strength *= (1.0f - d) / soft;
         const int x = index % w, y = index / w;
-        surface.SetTexel(index, Blend(surface.State().At(x, y), x, y, strength));
+        surface.SetTexel(index, Blend(surface.State().At(x, y), x, y, strength, reveal));
     });
 }
 

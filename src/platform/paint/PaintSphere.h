@@ -24,7 +24,8 @@ class PaintSphere : public Component {
 public:
     PaintBlendMode blendMode = PaintBlendMode::AlphaBlend;
     glm::vec4 colour{1.0f};
-    // Pixels for ReplaceCustom, read at the painted texel's own coordinates.
+    // Pixels for ReplaceCustom, read at the painted texel's own coordinates; when empty, the
+    // surface's own reveal texture.
     std::shared_ptr<const Bitmap> customTexture;
     float radius = 0.1f;
     float scale = 1.0f;
@@ -36,7 +37,7 @@ public:
     // Paints `surface` around a world point. Returns the number of texels visited.
     int Stamp(PaintableSurface& surface, glm::vec3 worldPoint) const;
     // The colour a texel takes at `strength` (0..1) under this brush.
-    glm::u8vec4 Blend(glm::u8vec4 current, int x, int y, float strength) const;
+    glm::u8vec4 Blend(glm::u8vec4 current, int x, int y, float strength, const Bitmap* reveal = nullptr) const;
 };
 
 }  // namespace rs

@@ -40,6 +40,9 @@ public:
     // Object-space point of a covered texel.
     glm::vec3 TexelPosition(int index) const { return positions_[static_cast<std::size_t>(index)]; }
     const std::shared_ptr<Texture>& ShownTexture() const { return texture_; }
+    // What lies beneath the starting state (clean paint under dirt, say), the surface's size;
+    // a ReplaceCustom brush without a texture of its own reveals it.
+    std::shared_ptr<const Bitmap> revealTexture;
 
     // Calls `visit(index)` for each covered texel within `radius` (world units) of `worldPoint`.
     // Returns the number visited.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "../log_expectations_support.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/engine/Log.h"
 
@@ -60,6 +61,10 @@ TEST(AudioMixer, NestedGroupsMultiplyAndValuesAreClamped) {
 }
 
 TEST(AudioMixer, BadNamesAndValuesAreRefusedWithAWarning) {
+    rs::testing::ExpectLogLine("AudioMixer: no exposed parameter");
+    rs::testing::ExpectLogLine("set to a value that is not a number; kept at");
+    rs::testing::ExpectLogLine("AudioMixer: cannot add group");
+    rs::testing::ExpectLogLine("its sources play unmixed");
     AudioMixer mixer = AudioMixer::CreateGameMixer();
     rs::LogCapture cap;
     EXPECT_FALSE(mixer.SetFloat("Music", -3.0f));

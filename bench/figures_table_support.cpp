@@ -1,4 +1,4 @@
-#include "FiguresTable.h"
+#include "figures_table_support.h"
 
 #include <fcntl.h>
 #include <sched.h>
@@ -17,7 +17,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/prefs/PreferenceStore.h"
-#include "render_display.h"
+#include "render_display_support.h"
 
 namespace {
 
@@ -123,7 +123,7 @@ std::string Fmt(const char* format, double a, double b = 0, double c = 0) {
 }
 
 // The worst of many sets on a save-shaped store, paced at `perSecond`.
-double WorstPrefWriteMs(int writes, int perSecond, double& medianUs) {
+double WorstPrefWriteMs(int writes, int perSecond, double& medianUs, int& overMs) {
     const std::string dir = TempDir();
     double worst = 0;
     std::vector<double> us;
@@ -151,7 +151,27 @@ double WorstPrefWriteMs(int writes, int perSecond, double& medianUs) {
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
     medianUs = Median(us);
+    overMs = static_cast<int>(std::count_if(us.begin(), us.end(), [](double t) { return t > 1000.0; }));
     return worst / 1000.0;
+}
+
+// The same loop around 12 us of arithmetic instead of a set: what the machine itself (other
+// processes taking the core) adds to any one call.
+double WorstSpinMs(int calls, int perSecond, int& overMs) {
+    std::vector<double> us;
+    const auto gap = std::chrono::microseconds(1000000 / perSecond);
+    auto due = Clock::now();
+    volatile double sink = 0;
+    for (int i = 0; i < calls; ++i) {
+        const auto t0 = Clock::now();
+        while (Clock::now() - t0 < std::chrono::microseconds(12)) sink = sink + 1.0;
+        us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+        due += gap;
+        while (Clock::now() < due) {
+        }
+    }
+    overMs = static_cast<int>(std::count_if(us.begin(), us.end(), [](double t) { return t > 1000.0; }));
+    return *std::max_element(us.begin(), us.end()) / 1000.0;
 }
 
 }  // namespace
@@ -242,11 +262,15 @@ int RunFiguresTable(int argc, char** argv) {
         "<= 100 MB drawn");
 
     double medianUs = 0;
-    const double paced = WorstPrefWriteMs(20000, 2000, medianUs);
-    Row("worst preference write, 20000 sets at 2000/s", Fmt("%.2f ms (median %.0f us)", paced, medianUs),
-        "every write <= 1 ms");
-    const double burst = WorstPrefWriteMs(20000, 0, medianUs);
-    Row("worst preference write, 20000 sets back to back", Fmt("%.2f ms (median %.0f us)", burst, medianUs),
-        "(a burst no game makes)");
+    int overMs = 0;
+    const double paced = WorstPrefWriteMs(20000, 2000, medianUs, overMs);
+    Row("worst preference write, 20000 sets at 2000/s",
+        Fmt("%.2f ms (median %.0f us, %.0f over 1 ms)", paced, medianUs, overMs), "every write <= 1 ms");
+    const double burst = WorstPrefWriteMs(20000, 0, medianUs, overMs);
+    Row("worst preference write, 20000 sets back to back",
+        Fmt("%.2f ms (median %.0f us, %.0f over 1 ms)", burst, medianUs, overMs), "(a burst no game makes)");
+    const double spin = WorstSpinMs(20000, 2000, overMs);
+    Row("  the same loop around 12 us of arithmetic (machine noise)", Fmt("%.2f ms (%.0f over 1 ms)", spin, overMs),
+        "");
     return 0;
 }

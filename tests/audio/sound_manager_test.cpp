@@ -1,4 +1,5 @@
 #include "../engine_test_support.h"
+#include "../log_expectations_support.h"
 #include "audio/AudioClipsSource.h"
 #include "audio/SoundManager.h"
 #include "platform/audio/Audio.h"
@@ -79,6 +80,7 @@ TEST_F(SoundManagerTest, StoredSwitchIsReadAtCreation) {
 }
 
 TEST_F(SoundManagerTest, SwitchOffGatesEveryRequestButTheUngatedEffect) {
+    rs::testing::ExpectLogLine("Default Audio Clip is required for SoundManager");
     PlayerPrefs::SetString(SoundManager::SoundsSettingsKey, "False");
     Ref<SoundManager> m = SoundManager::Instance();
     // A loop already running (started behind the manager's back) is not stopped either.
@@ -108,6 +110,7 @@ TEST_F(SoundManagerTest, SwitchOffGatesEveryRequestButTheUngatedEffect) {
 }
 
 TEST_F(SoundManagerTest, MissingClipIsASilentNoOp) {
+    rs::testing::ExpectLogLine("Default Audio Clip is required for SoundManager");
     Ref<SoundManager> m = SoundManager::Instance();
     m->PlayBackgroundMusic(music);
     LogCapture cap;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "../log_expectations_support.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/SdlAudioDevice.h"
 #include "platform/audio/SilentAudioDevice.h"
@@ -118,6 +119,7 @@ TEST_P(AudioDeviceBackends, PauseAllHoldsEverythingAndRestoresOwnPauses) {
 }
 
 TEST_P(AudioDeviceBackends, BadInputIsHarmless) {
+    rs::testing::ExpectLogLine("asked to play a missing clip");
     rs::LogCapture cap;
     EXPECT_EQ(device_->Play(nullptr, false, 1.0f), 0u);
     EXPECT_EQ(cap.Count(rs::LogLevel::Warning, "AudioDevice: asked to play a missing clip"), 1);
@@ -178,6 +180,7 @@ TEST(SdlAudioDevice, GivesEveryPlayingVoiceItsOwnChannel) {
 }
 
 TEST(SdlAudioDevice, OnlyOneOpensAtATime) {
+    rs::testing::ExpectLogLine("Audio: the sound device is already in use by another audio service; this one is silent");
     ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
     auto first = AudioDevice::Open();
     ASSERT_STREQ(first->backendName(), "sdl");
@@ -190,6 +193,7 @@ TEST(SdlAudioDevice, OnlyOneOpensAtATime) {
 }
 
 TEST(AudioDeviceOpen, FallsBackToSilentWithOneLine) {
+    rs::testing::ExpectLogLine("Audio: no sound device (Audio target");
     {
         ScopedEnv driver("SDL_AUDIODRIVER", "no_such_driver");
         rs::LogCapture cap;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "../log_expectations_support.h"
 #include "audio/clips/GameClips.h"
 #include "platform/audio/ClipLibrary.h"
 #include "platform/engine/Log.h"
@@ -58,6 +59,8 @@ const Expect kExpected[] = {
 };
 
 TEST_F(SynthClips, LibraryHoldsEveryGameClipByName) {
+    rs::testing::ExpectLogLine("ClipLibrary: no clip named");
+    rs::testing::ExpectLogLine("GameClips: no sound named");
     ASSERT_EQ(std::size(kExpected), GameClips::Table().size());
     for (const Expect& e : kExpected) {
         EXPECT_TRUE(library_->Has(e.name)) << e.name;
@@ -138,6 +141,7 @@ TEST(Synth, RendersTheSameClipEveryTime) {
 // Writes every clip as a WAV file for listening and level checks. Set ROADSIDE_AUDIO_DUMP
 // to a directory to keep them; otherwise they go to a temporary directory.
 TEST_F(SynthClips, DumpsWavFiles) {
+    rs::testing::ExpectLogLine("cannot write WAV file");
     const char* env = std::getenv("ROADSIDE_AUDIO_DUMP");
     const std::filesystem::path dir = env ? std::filesystem::path(env)
                                           : std::filesystem::path(::testing::TempDir()) / "roadside_clips";

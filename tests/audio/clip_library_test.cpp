@@ -5,6 +5,7 @@
 #include <fstream>
 #include <functional>
 
+#include "../log_expectations_support.h"
 #include "platform/audio/ClipLibrary.h"
 #include "platform/audio/SilentAudioDevice.h"
 #include "platform/audio/Tune.h"
@@ -119,6 +120,7 @@ TEST_F(ClipCacheTest, ReadRefusesEveryKindOfBadFile) {
 }
 
 TEST_F(ClipCacheTest, AnUnwritableCacheFolderStillMakesEveryClip) {
+    rs::testing::ExpectLogLine("as the clip cache");
     std::ofstream(dir.string()) << "a file where the folder should be";
     rs::LogCapture cap;
     ClipLibrary library;

@@ -1,6 +1,7 @@
 #include <cstdlib>
 
 #include "../engine_test_support.h"
+#include "../log_expectations_support.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
 
@@ -56,6 +57,7 @@ TEST_F(AudioSourceTest, LoopPlaysUntilStoppedAndPauseKeepsItsPlace) {
 }
 
 TEST_F(AudioSourceTest, OneShotsLayerOverTheMainVoiceAndStopWithIt) {
+    rs::testing::ExpectLogLine("PlayOneShot was called without a clip");
     source->clip = TestClip(2.0);
     source->loop = true;
     source->Play();
@@ -78,6 +80,7 @@ TEST_F(AudioSourceTest, OneShotsLayerOverTheMainVoiceAndStopWithIt) {
 }
 
 TEST_F(AudioSourceTest, DisablingStopsAndEnablingPlaysOnAwake) {
+    rs::testing::ExpectLogLine("cannot play while the source is disabled or its object inactive");
     source->clip = TestClip(5.0);
     source->Play();
     source->SetEnabled(false);

@@ -1,0 +1,55 @@
+#pragma once
+// The washing screen: jet widths, the second rotate operation, pause and resume, music
+// switches, Home and the glow of the noise material.
+#include <memory>
+#include <vector>
+
+#include "core/Game.h"
+#include "core/GameData.h"
+#include "platform/render/Material.h"
+#include "platform/ui/Text.h"
+
+class UIManager : public Component {
+public:
+    // Set when created, if empty.
+    static inline Ref<UIManager> Instance;
+    Ref<GameObject> CompletePanal;
+    Ref<GameObject> PausePanal;
+    std::vector<Ref<GameObject>> GamePlayButtons;
+    std::shared_ptr<GameData> Gdata;
+    Ref<GameObject> Particles1;
+    std::shared_ptr<rs::Material> Noise;
+    Ref<rs::Text> lvelCompleteCoins;
+    Ref<GameObject> AlmostCompletePanel;
+    Ref<GameObject> DoneButton;
+    int watermodeint = 0;
+    std::vector<int> WinningRewards;
+    Ref<GameObject> MOn;
+    Ref<GameObject> MOf;
+    Ref<GameObject> Gunparticle;
+    bool check1 = false;
+
+    void Awake() override {
+        if (!Instance) Instance = this;
+    }
+    void OnDestroy() override {
+        if (Instance.get() == this) Instance = Ref<UIManager>();
+    }
+    void Start() override { watermodeint = 2; }
+
+    void WaterMode();
+    void Watermode1();
+    void Watermode2();
+    void Watermode3();
+    void Gunrotate();
+    void NoiseEye();
+    void MusicOFF();
+    void MusicON();
+    void Pause();
+    void Resume();
+    void Home();
+
+private:
+    void SetWidth(int mode, float width, const char* line);
+    void ShowAd();
+};
