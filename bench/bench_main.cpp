@@ -2,11 +2,11 @@
 
 #include <string_view>
 
-#include "DrawnFrames.h"
-#include "FiguresTable.h"
-#include "QueueBench.h"
+#include "drawn_frames_support.h"
+#include "figures_table_support.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneManager.h"
+#include "queue_bench_support.h"
 #include "scenes/GameScenes.h"
 
 int main(int argc, char** argv) {

@@ -5,7 +5,8 @@
 
 #include <vector>
 
-#include "CarWashScene.h"
+#include "carwash/JetHitPainter.h"
+#include "carwash_scene_support.h"
 #include "platform/engine/Log.h"
 #include "platform/paint/ChangeCounterText.h"
 #include "platform/paint/PaintSphere.h"
@@ -86,6 +87,7 @@ void BM_WashingFrame(benchmark::State& state) {
     engine.StepFrames(60, 1.0 / 60.0);
     for (auto _ : state) engine.StepFrames(1, 1.0 / 60.0);
     state.counters["clean%"] = CarWashStationManager::Instance->changeCounter->percent2;
+    state.counters["stamps"] = static_cast<double>(JetHitPainter::Instance ? JetHitPainter::Instance->stamps : 0);
 }
 BENCHMARK(BM_WashingFrame)->Unit(benchmark::kMicrosecond);
 

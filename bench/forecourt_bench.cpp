@@ -2,7 +2,7 @@
 // cars driving in and queueing, the player's reticle ray, physics and tweens.
 #include <benchmark/benchmark.h>
 
-#include "GamePlayWave.h"
+#include "gameplay_wave_support.h"
 #include "platform/engine/Log.h"
 
 namespace {

@@ -48,7 +48,7 @@ TEST_F(CarryTest, HeldNozzleNeverShovesThePlayerAtAnySpotOrPitch) {
     const Spot spots[] = {
         {"between the island and the car", {1.0f, 0.0f, -6.35f}},
         {"on the island beside the pump", {1.6f, 0.32f, -4.8f}},
-        {"at the island's east end", {3.4f, 0.0f, -5.6f}},
+        {"off the island's north-east corner", {2.6f, 0.0f, -6.2f}},
     };
     for (const Spot& spot : spots) {
         for (float pitch : {-45.0f, -25.0f, 0.0f, 30.0f}) {

@@ -106,7 +106,7 @@ TEST_F(PlaythroughTest, FirstFuellingThenAFuelOrderAndItsDelivery) {
     EXPECT_TRUE(Active("Player"));
 
     // Into the mart, to the computer on the counter, and a 100 L order.
-    Send({{"cmd", "teleport"}, {"path", "Player"}, {"to", {3.9, 0.0, 11.8}}});
+    Send({{"cmd", "teleport"}, {"path", "Player"}, {"to", {5.3, 0.04, 13.6}}});  // behind the counter, before the computer
     Send({{"cmd", "step"}, {"frames", 1}});
     Send({{"cmd", "interact"}, {"path", "//@ComputerScreenInteractable"}});
     EXPECT_TRUE(Active("//ComputerScreen"));

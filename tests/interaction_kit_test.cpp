@@ -182,6 +182,11 @@ TEST_F(InteractionKitTest, PickUpCarriesInFrontOfTheCameraAndPutsBackOnItsPlace)
     const glm::vec3 expected = eye->transform().TransformPoint(cup->holdOffset);
     EXPECT_NEAR(glm::distance(cup->transform().position(), expected), 0.0f, 1e-4f);
 
+    // A press aimed away from the hook keeps it in hand; one looking at the hook hangs it up.
+    manager->PressUse();
+    Frame();
+    EXPECT_EQ(manager->heldObject.get(), cup);
+    walker->Aim(hook->transform().position());
     manager->PressUse();
     Frame();
     EXPECT_FALSE(manager->heldObject);

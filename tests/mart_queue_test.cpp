@@ -91,3 +91,25 @@ TEST_F(MartQueueTest, ShoppingForNoTimeGoesStraightOnAndEveryThirdOutcomeAsksFor
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MartQueueTest, TheNextInLineReachesTheCounterAfterARefusal) {
+    Customers().MaxNumberOfCustomersCanSpawn = 2;
+    ASSERT_TRUE(RunUntil(40.0, [&] { return Customers().customersSpawned.size() == 2u; }));
+    CustomerController* first = nullptr;
+    // Two agents a couple of metres apart must not hold each other short of their spots.
+    ASSERT_TRUE(RunUntil(60.0, [&] {
+        for (const Ref<CustomerController>& c : Customers().customersSpawned)
+            if (c->isMoveToCounter && c->isReached) first = c.get();
+        return first != nullptr;
+    }));
+    CustomerController* second = Customers().customersSpawned[0].get() == first ? Customers().customersSpawned[1].get()
+                                                                               : Customers().customersSpawned[0].get();
+    ASSERT_TRUE(RunUntil(30.0, [&] { return second->isInQueue || second->isMoveToCounter; }));
+    Counter().RefuseCustomerButtonPressed();
+    EXPECT_TRUE(RunUntil(30.0, [&] { return second->isMoveToCounter && second->isReached; }))
+        << "the waiting customer walks up and is dealt with at the counter";
+}
+
+}  // namespace

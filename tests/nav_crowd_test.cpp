@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "NavTestFloor.h"
 #include "log_expectations_support.h"
+#include "nav_floor_support.h"
 #include "platform/nav/NavCrowd.h"
 #include "platform/nav/NavMeshBuilder.h"
 

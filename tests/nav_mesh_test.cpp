@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "NavTestFloor.h"
 #include "log_expectations_support.h"
+#include "nav_floor_support.h"
 #include "platform/engine/Log.h"
 #include "platform/nav/NavCrowd.h"
 #include "platform/nav/NavMeshBuilder.h"

@@ -6,8 +6,8 @@
 
 #include "platform/engine/Log.h"
 
-#include "PhysicsTestUtil.h"
 #include "log_expectations_support.h"
+#include "physics_support.h"
 #include "platform/physics/CharacterMotor.h"
 #include "platform/physics/PhysicsWorld.h"
 

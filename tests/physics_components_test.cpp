@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "PhysicsTestUtil.h"
 #include "engine_test_support.h"
 #include "log_expectations_support.h"
+#include "physics_support.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/CharacterController.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "PhysicsTestUtil.h"
+#include "physics_support.h"
 #include "platform/physics/PhysicsWorld.h"
 
 using namespace rs;

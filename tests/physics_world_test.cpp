@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "PhysicsTestUtil.h"
 #include "log_expectations_support.h"
+#include "physics_support.h"
 #include "platform/engine/Log.h"
 #include "platform/physics/PhysicsWorld.h"
 

@@ -15,7 +15,7 @@
 #include <unistd.h>
 
 #include "platform/prefs/PreferenceStore.h"
-#include "prefs_test_dir.h"
+#include "prefs_dir_support.h"
 
 namespace rs {
 namespace {

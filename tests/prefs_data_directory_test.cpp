@@ -6,7 +6,7 @@
 #include "log_expectations_support.h"
 #include "platform/engine/Log.h"
 #include "platform/prefs/DataDirectory.h"
-#include "prefs_test_dir.h"
+#include "prefs_dir_support.h"
 
 namespace rs {
 namespace {

@@ -14,7 +14,7 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
-#include "render_display.h"
+#include "render_display_support.h"
 #include "scenes/IconGenerator.h"
 
 namespace rs {

@@ -19,7 +19,7 @@
 #include "platform/render/RenderModule.h"
 #include "platform/ui/UiBuilders.h"
 #include "platform/ui/UiSystem.h"
-#include "render_display.h"
+#include "render_display_support.h"
 #include "scenes/IconGenerator.h"
 
 namespace rs {

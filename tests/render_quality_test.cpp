@@ -17,7 +17,7 @@
 #include "platform/render/RenderModule.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
-#include "render_display.h"
+#include "render_display_support.h"
 
 namespace rs {
 namespace {

@@ -11,7 +11,7 @@
 #include "platform/render/Window.h"
 #include "platform/ui/UiBuilders.h"
 #include "platform/ui/UiSystem.h"
-#include "render_display.h"
+#include "render_display_support.h"
 
 namespace rs {
 namespace {

@@ -83,14 +83,8 @@ Routine InventoryManager::DeliveryCountdown() {
 
 void InventoryManager::IsCarWashBusinessOwned() {
     if (PlayerPrefs::GetInt("CarWashOpened") != 1) return;
-    BuyObj->SetActive(false);
-    PurchaseObj->SetActive(true);
-    BusinessStatusText->text = "Purchased";
-    ServicePurchaseNotifText->text =
-        "Congratulations!! You've open a new Business. Now Go and open your Car Wash Service Station to attract "
-        "customers and earn extra money.";
-    ServicePurchaseNotifText->color = kGreen;
-    BuyBusinessButton->gameObject().SetActive(false);
+    ShowOwned("Congratulations!! You've open a new Business. Now Go and open your Car Wash Service Station to attract "
+              "customers and earn extra money.");
     ShowCarWashEnvironment();
 }
 
@@ -119,17 +113,20 @@ void InventoryManager::ServicePurchasedOpen(int coins) {
 void InventoryManager::ServicePurchased(int coins) {
     if (PlayerPrefs::GetInt("TotalCoins") < coins) return;
     PlayerPrefs::SetInt("TotalCoins", PlayerPrefs::GetInt("TotalCoins") - coins);
-    BuyObj->SetActive(false);
-    PurchaseObj->SetActive(true);
-    BusinessStatusText->text = "Purchased";
-    ServicePurchaseNotifText->text =
-        "Congratulations!! You've opened a new Business. Now Go and open your Car Wash Service Station to attract "
-        "customers and earn extra money.";
-    ServicePurchaseNotifText->color = kGreen;
-    BuyBusinessButton->gameObject().SetActive(false);
+    ShowOwned("Congratulations!! You've opened a new Business. Now Go and open your Car Wash Service Station to attract "
+              "customers and earn extra money.");
     PlayerPrefs::SetInt("CarWashOpened", 1);
     ShowCarWashEnvironment();
     UpdateCoins();
+}
+
+void InventoryManager::ShowOwned(const char* message) {
+    BuyObj->SetActive(false);
+    PurchaseObj->SetActive(true);
+    BusinessStatusText->text = "Purchased";
+    ServicePurchaseNotifText->text = message;
+    ServicePurchaseNotifText->color = kGreen;
+    BuyBusinessButton->gameObject().SetActive(false);
 }
 
 // The building belongs to the car-wash business; it is found by its name so the computer

@@ -53,5 +53,7 @@ public:
 private:
     Routine DeliveryCountdown();
     void ShowCarWashEnvironment();
+    // The car-wash screen once the business is owned, with its message.
+    void ShowOwned(const char* message);
     bool delivering_ = false;
 };

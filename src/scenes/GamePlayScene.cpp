@@ -52,7 +52,9 @@
 #include "scenes/GamePlaySettings.h"
 #include "scenes/GameScenes.h"
 #include "scenes/HudWidgets.h"
+#include "mart/ComputerScreenHome.h"
 #include "scenes/MartComputer.h"
+#include "tutorial/TutorialManager.h"
 #include "scenes/MartScene.h"
 #include "scenes/PauseMenuScreen.h"
 #include "scenes/StationHud.h"
@@ -115,8 +117,9 @@ GameObject* BuildPump(const GamePlaySettings& settings, GasFillingController& f,
     Props::Shape("Spout", nozzle, rs::MeshData::Cylinder(0.025f, 0.28f, 8), Props::Paint(kSteel), {0.0f, 0.08f, -0.12f},
              {-70.0f, 0.0f, 0.0f});
     auto* nozzleBox = nozzle->AddComponent<rs::BoxCollider>();
-    // Larger than the grip, so a glance at the holster finds it.
-    nozzleBox->size = {0.45f, 0.55f, 0.45f};
+    // Grip and hanging hose both, so a glance at the holster finds it.
+    nozzleBox->size = {0.45f, 1.0f, 0.45f};
+    nozzleBox->center = {0.0f, -0.25f, 0.0f};
     nozzle->AddComponent<rs::Rigidbody>()->isKinematic = true;
     auto* source = nozzle->AddComponent<rs::AudioSource>();
     source->playOnAwake = false;
@@ -452,5 +455,7 @@ void BuildGamePlay(Scene&) {
     places.gasStationRoute = mart.gasStationRoute;
     places.computer = mart.computer->transform().position();
     places.nozzle = nozzle->transform().position();
-    BuildTutorial(places);
+    TutorialManager* tutorial = BuildTutorial(places);
+    // The instruction bar lies low over the computer's buttons: the computer hides it while open.
+    if (auto* home = hud.ComputerScreen->GetComponent<ComputerScreenHome>()) home->covered = tutorial->NotificationBar;
 }

@@ -162,7 +162,7 @@ void BuildShell(GameObject* mart) {
     P::Block("Roof", mart, {0.0f, 4.1f, 13.0f}, {14.8f, 0.2f, 8.8f}, {0.35f, 0.35f, 0.38f}, false);
     P::Block("Ceiling", mart, {0.0f, 3.98f, 13.0f}, {14.0f, 0.04f, 8.0f}, {0.96f, 0.96f, 0.94f}, false);
     GameObject* sign = P::Block("Sign", mart, {0.0f, 3.0f, 8.86f}, {5.0f, 0.7f, 0.08f}, {0.85f, 0.12f, 0.10f}, false);
-    WorldText("SignText", sign, {0.0f, 0.0f, -0.05f}, {0.0f, 0.0f, 0.0f}, {480.0f, 60.0f}, "MINI MART", 48.0f, {1.0f, 1.0f, 1.0f, 1.0f});
+    WorldText("SignText", sign, {0.0f, 0.0f, -0.05f}, {0.0f, 180.0f, 0.0f}, {480.0f, 60.0f}, "MINI MART", 48.0f, {1.0f, 1.0f, 1.0f, 1.0f});
     // Ceiling lights, in rows over the aisles.
     for (float x : {-4.5f, -1.0f, 2.5f, 5.5f})
         for (float z : {11.0f, 14.5f})
@@ -224,7 +224,7 @@ GameObject* Fridge(GameObject* parent, glm::vec3 position, std::vector<Transform
     GameObject* fridge = ShelfUnit("Fridge", parent, position, 0.0f, {0.92f, 0.93f, 0.95f}, slots);
     P::Shape("Cabinet", fridge, rs::MeshData::Box({2.5f, 0.35f, 0.5f}), P::Paint({0.92f, 0.93f, 0.95f}), {0.0f, 1.93f, 0.0f});
     P::Shape("Light", fridge, rs::MeshData::Box({2.3f, 0.03f, 0.05f}), P::Paint({0.8f, 0.95f, 1.0f}, 1.4f), {0.0f, 1.72f, -0.15f});
-    WorldText("Label", fridge, {0.0f, 1.93f, -0.26f}, {0.0f, 0.0f, 0.0f}, {240.0f, 30.0f}, "COLD DRINKS", 24.0f,
+    WorldText("Label", fridge, {0.0f, 1.93f, -0.26f}, {0.0f, 180.0f, 0.0f}, {240.0f, 30.0f}, "COLD DRINKS", 24.0f,
               {0.1f, 0.35f, 0.7f, 1.0f});
     for (float x : {-0.6f, 0.6f}) {
         Glass("FridgeDoor", fridge, {x, 0.95f, -0.25f}, {1.18f, 1.6f, 0.03f}, false);
@@ -291,8 +291,8 @@ Counter BuildCounter(GameObject* mart, const MartSettings& settings, const std::
     P::Shape("Stand", deal, rs::MeshData::Cylinder(0.02f, 0.4f, 8), P::Paint(kDark), {0.0f, 0.2f, 0.0f});
     GameObject* board = P::Shape("Board", deal, rs::MeshData::Box({0.04f, 0.3f, 0.5f}), P::Paint({0.9f, 0.2f, 0.15f}, 0.4f),
                                  {0.0f, 0.5f, 0.0f});
-    WorldText("Text", board, {0.03f, 0.0f, 0.0f}, {0.0f, -90.0f, 0.0f}, {48.0f, 28.0f}, "OUT OF\nSTOCK", 9.0f, {1, 1, 1, 1});
-    WorldText("Text", board, {-0.03f, 0.0f, 0.0f}, {0.0f, 90.0f, 0.0f}, {48.0f, 28.0f}, "OUT OF\nSTOCK", 9.0f, {1, 1, 1, 1});
+    WorldText("Text", board, {0.03f, 0.0f, 0.0f}, {0.0f, 90.0f, 0.0f}, {48.0f, 28.0f}, "OUT OF\nSTOCK", 9.0f, {1, 1, 1, 1});
+    WorldText("Text", board, {-0.03f, 0.0f, 0.0f}, {0.0f, -90.0f, 0.0f}, {48.0f, 28.0f}, "OUT OF\nSTOCK", 9.0f, {1, 1, 1, 1});
     auto* dealBox = deal->AddComponent<rs::BoxCollider>();
     dealBox->size = {0.6f, 0.8f, 0.7f};
     dealBox->center = {0.0f, 0.4f, 0.0f};
@@ -410,8 +410,10 @@ MartScene BuildMartScene(const MartSettings& settings, GameObject& player, const
     out.computer = counter.computer;
     BuildCustomers(settings);
 
-    out.marketRoute = {{3.0f, 0.02f, 2.0f}, {0.4f, 0.02f, 6.5f}, {0.0f, 0.05f, 9.8f}, {2.6f, 0.05f, 14.9f},
-                       {5.0f, 0.05f, 14.9f}, {5.4f, 0.05f, 13.6f}};
+    // It starts in front of the player's first view (toward the forecourt) and turns back in
+    // through the door, round the counter's end to the computer.
+    out.marketRoute = {{3.4f, 0.03f, 5.4f}, {1.6f, 0.03f, 5.3f}, {0.3f, 0.03f, 7.0f}, {0.0f, 0.05f, 9.8f},
+                       {2.6f, 0.05f, 14.9f}, {5.0f, 0.05f, 14.9f}, {5.4f, 0.05f, 13.6f}};
     out.gasStationRoute = {{5.4f, 0.05f, 13.4f}, {5.0f, 0.05f, 14.9f}, {2.6f, 0.05f, 14.9f}, {0.0f, 0.05f, 10.2f},
                            {0.0f, 0.02f, 7.0f}, {1.5f, 0.02f, -1.0f}, {1.2f, 0.02f, -6.2f}};
     return out;

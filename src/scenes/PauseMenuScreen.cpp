@@ -60,8 +60,11 @@ PauseMenuScreen BuildPauseMenu(rs::PanelStack& panels, rs::FirstPersonPlayer& pl
     menu->PausePanel = panel;
     MenuWidgets::Veil(panel);
     // Room for one more settings row above the buttons.
-    const glm::vec2 cardSize{1000, 940};
+    const glm::vec2 cardSize{1000, 900};
+    // A little below the middle, clear of the top banner that stays up at the station.
+    const float cardY = -60.0f;
     GameObject& card = *MenuWidgets::Card("PauseCard", panel, cardSize, texts.Get("pause.title"));
+    card.GetComponent<rs::RectTransform>()->anchoredPosition = {0.0f, cardY};
     auto* nav = panel->AddComponent<MenuNavigator>();
     nav->priority = 3;  // over any dialog left open beneath; Escape goes through the panel stack
 
@@ -89,7 +92,7 @@ PauseMenuScreen BuildPauseMenu(rs::PanelStack& panels, rs::FirstPersonPlayer& pl
     };
     for (const Action& a : actions) {
         rs::Button& b = *MenuWidgets::BigButton(a.name, panel, a.caption, a.colour, 44, Call(m, a.op));
-        rs::ui::Place(b.gameObject(), {0.5f, 0.5f}, {a.x, 60.0f - cardSize.y * 0.5f}, {290, 120}, {0.5f, 0.0f});
+        rs::ui::Place(b.gameObject(), {0.5f, 0.5f}, {a.x, cardY + 50.0f - cardSize.y * 0.5f}, {290, 120}, {0.5f, 0.0f});
         nav->buttons.push_back(&b);
     }
     panel->SetActive(false);

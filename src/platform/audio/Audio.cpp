@@ -29,6 +29,7 @@ void Audio::PollEvents(Engine& engine) {
     // A voice started during the last frame has been sounding since that frame's time.
     device_->Advance(now - lastReal_);
     lastReal_ = now;
+    if (!clipsReported_) clipsReported_ = clips_->ReportWhenReady();
 }
 
 void Audio::LateFrame(Engine&) {

@@ -52,6 +52,7 @@ private:
     ClipLibrary* clips_;
     std::vector<Ref<AudioSource>> sources_;
     double lastReal_ = 0.0;
+    bool clipsReported_ = false;
 };
 
 }  // namespace rs

@@ -9,6 +9,8 @@
 
 #include "platform/engine/Log.h"
 
+#include <unistd.h>
+
 #ifdef __linux__
 #include <sched.h>
 #include <sys/resource.h>
@@ -84,8 +86,10 @@ ClipLibrary::~ClipLibrary() {
 }
 
 ClipLibrary& ClipLibrary::Shared() {
-    static ClipLibrary library;
-    return library;
+    // Never destroyed: a quit does not wait for the clips still being made (their workers
+    // end with the process), and nothing they touch is torn down under them.
+    static ClipLibrary* library = new ClipLibrary();
+    return *library;
 }
 
 bool ClipLibrary::WriteCacheFile(const std::filesystem::path& path, const AudioClip& clip, const std::string& key) {
@@ -104,7 +108,8 @@ bool ClipLibrary::WriteCacheFile(const std::filesystem::path& path, const AudioC
 
     // Written aside and renamed over, so a reader (another process, or a crash) never sees half a file.
     std::ostringstream tmpName;
-    tmpName << path.string() << ".tmp" << std::this_thread::get_id();
+    // Named by process and thread: thread ids repeat across processes that share the folder.
+    tmpName << path.string() << ".tmp" << ::getpid() << "-" << std::this_thread::get_id();
     const std::filesystem::path tmp = tmpName.str();
     {
         std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
@@ -163,6 +168,13 @@ void ClipLibrary::Render(std::vector<ClipRecipe> recipes, ClipRenderOptions opti
                          batch->options.cacheDir.string(), ec.message());
             batch->options.cacheDir.clear();
         }
+        // A process that quit while writing leaves its half file aside; clear old ones.
+        const auto stale = std::filesystem::file_time_type::clock::now() - std::chrono::minutes(10);
+        for (const auto& entry : std::filesystem::directory_iterator(batch->options.cacheDir, ec)) {
+            std::error_code fileEc;
+            if (entry.path().string().find(".clip.tmp") != std::string::npos && entry.last_write_time(fileEc) < stale && !fileEc)
+                std::filesystem::remove(entry.path(), fileEc);
+        }
     }
     {
         std::lock_guard lock(mutex_);
@@ -198,11 +210,7 @@ void ClipLibrary::Work(Batch& b) {
         if (i >= b.recipes.size() || stopping_) return;
         Make(b, b.recipes[i], *b.pending[i]);
         std::lock_guard lock(mutex_);
-        if (++b.finished == b.recipes.size()) {
-            stats_.seconds = Now() - b.startedAt;
-            Log::Info("Audio: {} clips ready in {:.0f} ms ({} from the cache)", b.recipes.size(), stats_.seconds * 1000.0,
-                      stats_.fromCache);
-        }
+        if (++b.finished == b.recipes.size()) stats_.seconds = Now() - b.startedAt;
         done_.notify_all();
     }
 }
@@ -226,12 +234,14 @@ void ClipLibrary::Make(const Batch& b, const ClipRecipe& recipe, AudioClip& into
         std::lock_guard one(largeRender_);
         return recipe.render();
     }();
-    const bool wrote = !dir.empty() && WriteCacheFile(file, made, b.options.recipesKey);
-    if (!dir.empty() && !wrote) Log::Warning("Audio: could not write the cache file '{}'", file.string());
-    if (!into.Fill(std::move(made))) Log::Warning("Audio: the recipe of '{}' made no usable clip", recipe.name);
+    // Workers never log: they may still run while the process exits. ReportWhenReady does.
+    const bool unwritten = !dir.empty() && !WriteCacheFile(file, made, b.options.recipesKey);
+    const bool unusable = !into.Fill(std::move(made));
     std::lock_guard lock(mutex_);
     ++stats_.rendered;
     if (rejected) ++stats_.rejected;
+    if (unwritten) ++stats_.unwritten;
+    if (unusable) ++stats_.unusable;
 }
 
 void ClipLibrary::WaitAll() const {
@@ -240,6 +250,17 @@ void ClipLibrary::WaitAll() const {
         return std::all_of(batches_.begin(), batches_.end(),
                            [](const std::unique_ptr<Batch>& b) { return b->finished == b->recipes.size(); });
     });
+}
+
+bool ClipLibrary::ReportWhenReady() {
+    if (reported_ || batches_.empty() || !allReady()) return false;
+    reported_ = true;
+    const Stats s = stats();
+    Log::Info("Audio: {} clips ready in {:.0f} ms ({} from the cache, {} cache files refused)", size(), s.seconds * 1000.0,
+              s.fromCache, s.rejected);
+    if (s.unwritten > 0) Log::Warning("Audio: {} clip cache files could not be written; they are made again next start", s.unwritten);
+    if (s.unusable > 0) Log::Warning("Audio: {} clip recipes made no usable clip; those sounds are silent", s.unusable);
+    return true;
 }
 
 bool ClipLibrary::allReady() const {

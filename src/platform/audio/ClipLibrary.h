@@ -53,6 +53,9 @@ public:
     // Blocks until every clip handed to Render is ready (tests and tools).
     void WaitAll() const;
     bool allReady() const;
+    // Logs, once, how the clips were made and what failed, when they are all ready; true then.
+    // From the main thread (workers never log: they may run while the process exits).
+    bool ReportWhenReady();
 
     // Adds a clip under its name, replacing one of the same name. A null clip is ignored.
     void Add(AudioClipPtr clip);
@@ -66,6 +69,8 @@ public:
         int rendered = 0;   // made by their recipes
         int fromCache = 0;  // read back from the cache folder
         int rejected = 0;   // cache files found damaged or stale (and rewritten)
+        int unwritten = 0;  // cache files that could not be written
+        int unusable = 0;   // recipes that made no clip
         double seconds = 0; // from Render to the last clip ready
     };
     Stats stats() const;
@@ -98,6 +103,7 @@ private:
     std::vector<std::thread> workers_;
     std::atomic<bool> stopping_{false};
     std::mutex largeRender_;
+    bool reported_ = false;  // main thread only
     Stats stats_;  // under mutex_
 };
 

@@ -7,8 +7,8 @@
 //
 // The runtime's own commands are built in (step, advance, scene, find, get, prefs_get,
 // prefs_set, prefs_delete, time_scale, log, commands, quit); subsystems add theirs with
-// Register / RegisterGet, either on a session or, for every session, through a static
-// ControlCommandRegistration.
+// Register / RegisterGet, either on a session or, for every session, through AddExtension
+// called at start-up (as InstallPlatformCommands does).
 #include <functional>
 #include <iosfwd>
 #include <map>
@@ -92,15 +92,6 @@ private:
     std::map<std::string, Handler> commands_;
     std::map<std::string, GetHandler> gets_;
     bool quit_ = false;
-};
-
-// Registers commands for every session from a static object, as scene builders register.
-// Only the game library is linked whole, so in platform code such an object must sit in a
-// file the program already links for another reason (or call AddExtension from start-up).
-struct ControlCommandRegistration {
-    explicit ControlCommandRegistration(std::function<void(ControlSession&)> install) {
-        ControlSession::AddExtension(std::move(install));
-    }
 };
 
 // Reads commands from `in` until end of input or `quit`, writing one answer line per command

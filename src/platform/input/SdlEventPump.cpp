@@ -71,6 +71,9 @@ SdlEventPump::SdlEventPump() {
     // Touches arrive as touches; SDL's synthetic mouse events would press buttons twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // A captured mouse is kept at the window's centre, so its motion never stops at a screen
+    // edge (X servers without raw motion, remote desktops, test servers).
+    SDL_SetHint(SDL_HINT_MOUSE_RELATIVE_MODE_WARP, "1");
     ready_ = SDL_InitSubSystem(SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) == 0;
     if (!ready_) {
         Log::Warning("input: gamepads are unavailable: {}", SDL_GetError());

@@ -10,6 +10,9 @@
 namespace rs {
 
 namespace {
+
+// Within about 20 degrees of the view's centre.
+constexpr float kPutBackCone = 0.94f;
 bool IsPartOf(const GameObject* object, const GameObject* root) {
     for (const GameObject* o = object; o; o = o->parent())
         if (o == root) return true;
@@ -68,6 +71,9 @@ bool InteractionManager::PutBack() {
     const Transform& eye = cameraTransform ? *cameraTransform : transform();
     const Transform& place = *held->putBackPlace;
     if (glm::distance(eye.position(), place.position()) > reach) return false;
+    // Only a look at the place puts the object back: a stray press aimed at nothing keeps it in hand.
+    const glm::vec3 to = place.position() - eye.position();
+    if (glm::length(to) > 1e-4f && glm::dot(glm::normalize(to), eye.forward()) < kPutBackCone) return false;
     heldObject.reset();
     held->transform().SetPosition(place.position());
     held->transform().SetRotation(place.rotation());

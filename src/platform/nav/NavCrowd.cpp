@@ -102,8 +102,10 @@ void NavCrowd::ApplyParams(int agent) {
     p.collisionQueryRange = s.params.radius * 12.0f;
     p.pathOptimizationRange = s.params.radius * 30.0f;
     // Avoidance treats the mesh edge as a wall to keep clear of, so a goal on the edge (a
-    // destination off the mesh) would never be reached; the last stretch goes without it.
-    p.updateFlags = s.finalApproach ? kSteerFlags : (kSteerFlags | DT_CROWD_OBSTACLE_AVOIDANCE);
+    // destination off the mesh) would never be reached; and separation pushes away from every
+    // agent within the query range, so two agents with goals a few metres apart would hold
+    // each other short of them. The last stretch goes without both.
+    p.updateFlags = s.finalApproach ? (kSteerFlags & ~DT_CROWD_SEPARATION) : (kSteerFlags | DT_CROWD_OBSTACLE_AVOIDANCE);
     crowd_->updateAgentParameters(agent, &p);
 }
 

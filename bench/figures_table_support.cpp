@@ -1,4 +1,4 @@
-#include "FiguresTable.h"
+#include "figures_table_support.h"
 
 #include <fcntl.h>
 #include <sched.h>
@@ -17,7 +17,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/prefs/PreferenceStore.h"
-#include "render_display.h"
+#include "render_display_support.h"
 
 namespace {
 

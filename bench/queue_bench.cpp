@@ -1,4 +1,4 @@
-#include "QueueBench.h"
+#include "queue_bench_support.h"
 
 #include <chrono>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "render_display.h"
+#include "render_display_support.h"
 
 #include <dlfcn.h>
 #include <fcntl.h>
