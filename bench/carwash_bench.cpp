@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "carwash/JetHitPainter.h"
 #include "carwash_scene_support.h"
 #include "platform/engine/Log.h"
 #include "platform/paint/ChangeCounterText.h"
@@ -86,6 +87,7 @@ void BM_WashingFrame(benchmark::State& state) {
     engine.StepFrames(60, 1.0 / 60.0);
     for (auto _ : state) engine.StepFrames(1, 1.0 / 60.0);
     state.counters["clean%"] = CarWashStationManager::Instance->changeCounter->percent2;
+    state.counters["stamps"] = static_cast<double>(JetHitPainter::Instance ? JetHitPainter::Instance->stamps : 0);
 }
 BENCHMARK(BM_WashingFrame)->Unit(benchmark::kMicrosecond);
 

@@ -30,6 +30,7 @@
 #include "platform/prefs/PrefsService.h"
 #include "platform/render/RenderModule.h"
 #include "platform/ui/UiBuilders.h"
+#include "carwash_scene_support.h"
 #include "render_display_support.h"
 #include "scenes/GameBoot.h"
 #include "scenes/IconGenerator.h"
@@ -215,6 +216,18 @@ std::optional<Figures> GamePlayFullWave(const Settings& settings) {
     return f;
 }
 
+// The car wash with a car in the bay and the player spraying it: jet, splashes, paint stamps
+// and the painted body's texture uploaded each frame.
+std::optional<Figures> GamePlayWashing(const Settings& settings) {
+    Session s;
+    if (!s.Open()) return std::nullopt;
+    CarWashStationManager* manager = OpenWashing(*s.engine);
+    if (!manager) return std::nullopt;
+    Figures f = Measure("GamePlay, washing a car", s, settings);
+    f.note = fmt::format("car {:.0f} % clean at the end", manager->changeCounter->percent2);
+    return f;
+}
+
 std::optional<Figures> MainMenu(const Settings& settings) {
     Session s;
     if (!s.Open()) return std::nullopt;
@@ -361,7 +374,7 @@ int RunDrawnFrames(int argc, char** argv) {
         return 0;
     }
 
-    std::vector<std::function<std::optional<Figures>(const Settings&)>> cases = {SandboxWithHud, GamePlayFullWave, MainMenu};
+    std::vector<std::function<std::optional<Figures>(const Settings&)>> cases = {SandboxWithHud, GamePlayFullWave, GamePlayWashing, MainMenu};
     if (settings.onlyGamePlay) cases = {GamePlayFullWave};
     if (!settings.frames_) {
         cases.clear();

@@ -1,6 +1,10 @@
 #include "scenes/ForecourtScenery.h"
 
 #include <cmath>
+#include <utility>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <string>
 #include <vector>
 
@@ -10,6 +14,7 @@
 #include "platform/render/AmbientOcclusion.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
+#include "platform/render/MeshBatch.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Canvas.h"
@@ -47,18 +52,44 @@ std::vector<rs::OcclusionBox> Occluders() {
     };
 }
 
-// A mesh at a place, its baked contact shade darkening it toward the ground; `casts` false
-// keeps it out of the sun's shadow map (flat ground, far scenery).
-GameObject* Prop(const std::string& name, GameObject* parent, rs::MeshData mesh, std::shared_ptr<rs::Material> material,
-                 glm::vec3 position, glm::vec3 euler = glm::vec3(0.0f), float contact = 0.5f, bool casts = true) {
+// Where the props of the build in progress go: merged by look into a few draws.
+rs::MeshBatch* batch = nullptr;
+
+// A static mesh at a place under `parent`, its baked contact shade darkening it toward the
+// ground; `casts` false keeps it out of the sun's shadow map (flat ground, far scenery).
+void Prop(const std::string& name, GameObject* parent, rs::MeshData mesh, std::shared_ptr<rs::Material> material,
+          glm::vec3 position, glm::vec3 euler = glm::vec3(0.0f), float contact = 0.5f, bool casts = true) {
+    const glm::mat4 parentWorld = parent ? parent->transform().localToWorldMatrix() : glm::mat4(1.0f);
+    const glm::mat4 world = parentWorld * glm::translate(glm::mat4(1.0f), position) * glm::mat4_cast(Transform::Euler(euler));
+    if (contact > 0.0f) rs::AmbientOcclusion::GroundContact(mesh, world, 0.0f, contact);
+    if (batch) {
+        batch->Add(mesh, world, material, casts);
+        return;
+    }
     GameObject* o = Props::Place(name, parent, position, euler);
-    if (contact > 0.0f) rs::AmbientOcclusion::GroundContact(mesh, o->transform().localToWorldMatrix(), 0.0f, contact);
     auto* r = o->AddComponent<rs::MeshRenderer>();
     r->mesh = rs::Mesh::Create(std::move(mesh), name);
     r->material = std::move(material);
     r->castShadows = casts;
-    return o;
 }
+
+// A collider the station always had, where the batched mesh now stands.
+void Solid(const std::string& name, GameObject* parent, glm::vec3 position, glm::vec3 size, glm::vec3 centre = glm::vec3(0.0f)) {
+    auto* box = Props::Place(name, parent, position)->AddComponent<rs::BoxCollider>();
+    box->size = size;
+    box->center = centre;
+}
+
+// Collects the props made while it lives and merges them into `name` objects at its end.
+struct Batched {
+    explicit Batched(std::string n) : name(std::move(n)) { batch = &props; }
+    ~Batched() {
+        batch = nullptr;
+        props.Build(name, GameObject::Create(name));
+    }
+    std::string name;
+    rs::MeshBatch props;
+};
 
 rs::MeshData Box(glm::vec3 size) { return rs::MeshData::Box(size); }
 
@@ -110,11 +141,9 @@ void Sun() {
 
 void Ground() {
     GameObject* env = GameObject::Create("Environment");
-    GameObject* ground = Prop("Ground", env, M::Tiled(rs::MeshData::Plane({400.0f, 400.0f}, 8), {400.0f, 400.0f}, {8.0f, 8.0f}),
-                              M::Grass(), {0.0f, 0.0f, 0.0f}, {}, 0.0f, false);
-    auto* floor = ground->AddComponent<rs::BoxCollider>();
-    floor->size = {160.0f, 0.1f, 160.0f};
-    floor->center = {0.0f, -0.05f, 0.0f};
+    Prop("Ground", env, M::Tiled(rs::MeshData::Plane({400.0f, 400.0f}, 8), {400.0f, 400.0f}, {8.0f, 8.0f}), M::Grass(),
+         {0.0f, 0.0f, 0.0f}, {}, 0.0f, false);
+    Solid("Ground", env, {0.0f, 0.0f, 0.0f}, {160.0f, 0.1f, 160.0f}, {0.0f, -0.05f, 0.0f});
     Prop("Road", env, M::Tiled(rs::MeshData::Plane({400.0f, 9.0f}), {400.0f, 9.0f}, {12.0f, 9.0f}), M::Road(), {0.0f, 0.006f, -20.0f},
          {}, 0.0f, false);
     // The forecourt reaches the mart's front wall; its shade under the canopy is baked in.
@@ -161,9 +190,8 @@ void Canopy() {
     }
     for (float x : {-6.0f, 6.0f})
         for (float z : {-10.0f, -3.0f}) {
-            Prop("Pillar", canopy, rs::MeshData::RoundedBox({0.4f, 5.0f, 0.4f}, 0.06f), M::Steel(), {x, 2.5f, z}, {}, 0.6f)
-                ->AddComponent<rs::BoxCollider>()
-                ->size = {0.4f, 5.0f, 0.4f};
+            Prop("Pillar", canopy, rs::MeshData::RoundedBox({0.4f, 5.0f, 0.4f}, 0.06f), M::Steel(), {x, 2.5f, z}, {}, 0.6f);
+            Solid("Pillar", canopy, {x, 2.5f, z}, {0.4f, 5.0f, 0.4f});
             Prop("PillarFoot", canopy, Box({0.6f, 0.9f, 0.6f}), M::Paint(M::kBrand), {x, 0.45f, z}, {}, 0.5f);
         }
     for (float x : {-4.0f, 0.0f, 4.0f})
@@ -320,9 +348,11 @@ void Horizon() {
         const float r = 150.0f + 25.0f * static_cast<float>((i * 7) % 3);
         auto paint = M::Paint(hillColours[i % 3]);
         paint->flatShading = true;
-        GameObject* hill = Prop("Hill", far, rs::MeshData::Sphere(1.0f, 10, 6), paint, {std::cos(a) * r, -6.0f, std::sin(a) * r},
-                                {0.0f, static_cast<float>(i) * 31.0f, 0.0f}, 0.0f, false);
-        hill->transform().localScale = {55.0f + 10.0f * static_cast<float>(i % 4), 22.0f + 6.0f * static_cast<float>((i * 5) % 4), 40.0f};
+        rs::MeshData hill;
+        hill.Append(rs::MeshData::Sphere(1.0f, 10, 6),
+                    glm::scale(glm::mat4(1.0f), {55.0f + 10.0f * static_cast<float>(i % 4), 22.0f + 6.0f * static_cast<float>((i * 5) % 4), 40.0f}));
+        Prop("Hill", far, std::move(hill), paint, {std::cos(a) * r, -6.0f, std::sin(a) * r}, {0.0f, static_cast<float>(i) * 31.0f, 0.0f},
+             0.0f, false);
     }
     const glm::vec3 fields[] = {{0.62f, 0.60f, 0.30f}, {0.40f, 0.55f, 0.28f}, {0.55f, 0.45f, 0.30f}};
     for (int i = 0; i < 6; ++i) {
@@ -337,6 +367,7 @@ void Horizon() {
 }  // namespace
 
 void ForecourtScenery::Build() {
+    Batched scenery("Scenery");
     Sun();
     Ground();
     Canopy();
@@ -350,17 +381,14 @@ void ForecourtScenery::Build() {
 
 void ForecourtScenery::PumpHousing(GameObject& pump, glm::vec3 rest) {
     const glm::vec3 at{0.0f, 0.0f, -5.0f};
-    Prop("Island", &pump, rs::MeshData::RoundedBox({6.0f, 0.3f, 1.5f}, 0.05f), M::Paint(M::kKerb), at + glm::vec3(0.0f, 0.15f, 0.0f), {}, 0.2f)
-        ->AddComponent<rs::BoxCollider>()
-        ->size = {6.0f, 0.3f, 1.5f};
+    Batched housing("PumpHousing");
+    Prop("Island", &pump, rs::MeshData::RoundedBox({6.0f, 0.3f, 1.5f}, 0.05f), M::Paint(M::kKerb), at + glm::vec3(0.0f, 0.15f, 0.0f), {}, 0.2f);
+    Solid("Island", &pump, at + glm::vec3(0.0f, 0.15f, 0.0f), {6.0f, 0.3f, 1.5f});
     for (float x : {-2.95f, 2.95f}) Prop("IslandEnd", &pump, Box({0.12f, 0.32f, 1.52f}), M::Paint(kYellow), at + glm::vec3(x, 0.16f, 0.0f), {}, 0.0f);
     // Cabinet, steel sides, brand head with the price, the screen facing the car's lane (-z).
     // The cabinet's collider is the whole pump's, head included.
-    auto* body = Prop("PumpBody", &pump, rs::MeshData::RoundedBox({1.2f, 1.5f, 0.7f}, 0.05f), M::Paint(M::kCream),
-                      at + glm::vec3(0.0f, 1.05f, 0.0f), {}, 0.7f)
-                     ->AddComponent<rs::BoxCollider>();
-    body->size = {1.2f, 2.0f, 0.7f};
-    body->center = {0.0f, 0.25f, 0.0f};
+    Prop("PumpBody", &pump, rs::MeshData::RoundedBox({1.2f, 1.5f, 0.7f}, 0.05f), M::Paint(M::kCream), at + glm::vec3(0.0f, 1.05f, 0.0f), {}, 0.7f);
+    Solid("PumpBody", &pump, at + glm::vec3(0.0f, 1.3f, 0.0f), {1.2f, 2.0f, 0.7f});
     for (float x : {-0.62f, 0.62f}) Prop("Side", &pump, Box({0.06f, 1.9f, 0.74f}), M::Steel(), at + glm::vec3(x, 1.25f, 0.0f), {}, 0.6f);
     Prop("PumpHead", &pump, rs::MeshData::RoundedBox({1.3f, 0.55f, 0.8f}, 0.06f), M::Paint(M::kBrand), at + glm::vec3(0.0f, 2.15f, 0.0f), {}, 0.0f);
     Prop("PumpTop", &pump, Box({1.34f, 0.08f, 0.84f}), M::Paint(M::kCream), at + glm::vec3(0.0f, 2.45f, 0.0f), {}, 0.0f);
