@@ -31,22 +31,27 @@ const char* kSavedRecord = R"({"PlayerSelected":2,"levelCompleted":3,"Coins":120
 class Game {
 public:
     Game(const std::vector<std::string>& args, const fs::path& errFile, const std::vector<std::string>& env = {}) {
+        // Everything the child needs is made before the fork: after it, only system calls.
+        std::vector<char*> argv{const_cast<char*>(ROADSIDE_BINARY)};
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        std::vector<char*> envp;
+        for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+        for (char** e = environ; *e; ++e) envp.push_back(*e);
+        envp.push_back(nullptr);
+        const std::string errPath = errFile.string();
         int in[2], out[2];
-        if (::pipe(in) != 0 || ::pipe(out) != 0) return;
+        if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) return;
+        const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         pid_ = ::fork();
         if (pid_ == 0) {
             ::dup2(in[0], 0);
             ::dup2(out[1], 1);
-            const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             ::dup2(err, 2);
-            for (int fd : {in[0], in[1], out[0], out[1], err}) ::close(fd);
-            for (const std::string& e : env) ::putenv(const_cast<char*>(e.c_str()));
-            std::vector<char*> argv{const_cast<char*>(ROADSIDE_BINARY)};
-            for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-            argv.push_back(nullptr);
-            ::execv(ROADSIDE_BINARY, argv.data());
+            ::execve(ROADSIDE_BINARY, argv.data(), envp.data());
             ::_exit(127);
         }
+        ::close(err);
         ::close(in[0]);
         ::close(out[1]);
         in_ = in[1];
@@ -75,7 +80,8 @@ public:
     }
     void Signal(int sig) { ::kill(pid_, sig); }
     // The exit status, or -1 when the game had not ended within `seconds`.
-    int Wait(double seconds = 20.0) {
+    // A ceiling for a hung game, not a speed check: sanitizer builds on a busy machine are slow.
+    int Wait(double seconds = 120.0) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         while (std::chrono::steady_clock::now() < end) {
             int status = 0;
@@ -127,7 +133,7 @@ protected:
     }
     // Waits until the game has written `text` to stderr (it has reached that point).
     bool WaitForLog(const std::string& text) {
-        for (int i = 0; i < 2000; ++i) {
+        for (int i = 0; i < 24000; ++i) {
             if (ReadFile(err).find(text) != std::string::npos) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }

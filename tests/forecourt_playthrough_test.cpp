@@ -69,9 +69,9 @@ TEST_F(PlaythroughTest, FirstFuellingThenAFuelOrderAndItsDelivery) {
     ASSERT_EQ(StoredCoins(), 500);
     ASSERT_FLOAT_EQ(StoredFuel(), 30.0f);
 
-    // From beside the mart door, past the east end of the pump island, to the car's side.
-    TurnAndWalk(-21.245f, 13.803 / 7.5);
-    TurnAndWalk(91.245f, 2.8 / 7.5);
+    // From in front of the mart, past the east end of the pump island, to the car's side.
+    TurnAndWalk(-18.2f, 12.516 / 7.5);
+    TurnAndWalk(82.2f, 2.8 / 7.5);
     EXPECT_NEAR(glm::distance(PlayerPosition(), glm::vec3(1.0f, 0.0f, -6.4f)), 0.0f, 0.25f);
 
     // The computer is out of reach from the forecourt.

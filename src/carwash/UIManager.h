@@ -1,7 +1,9 @@
 #pragma once
 // The washing screen: jet widths, the second rotate operation, pause and resume, music
-// switches, Home and the glow of the noise material.
+// switches, Home and the glow of the noise material; in the level mode, the result flow
+// (almost clean, done, reward, Replay / Next / Continue).
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/Game.h"
@@ -28,6 +30,10 @@ public:
     Ref<GameObject> MOf;
     Ref<GameObject> Gunparticle;
     bool check1 = false;
+    // The scene Replay and Next open through "Loading".
+    std::string LevelScene = "GamePlay";
+    // The last level; its win offers no Next and unlocks nothing.
+    static constexpr int LastLevel = 18;
 
     void Awake() override {
         if (!Instance) Instance = this;
@@ -49,7 +55,19 @@ public:
     void Resume();
     void Home();
 
+    void AlmostCleaned();
+    void WinnigPanalActivate();
+    void Replay();
+    void Next();
+    void Continue();
+    void ActivateGamePlayButtons();
+    void DeActivateGamePlayButtons();
+    // The reward of the last win (0 before any).
+    int LastReward() const { return lastReward_; }
+
 private:
     void SetWidth(int mode, float width, const char* line);
     void ShowAd();
+    void OpenLevel();
+    int lastReward_ = 0;
 };

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ads/AdsHandler.h"
+#include "carwash/CarWashStationManager.h"
 #include "economy/UI_Manager.h"
 #include "mart/ItemsList.h"
 #include "mart/ItemsToPurchaseUI.h"
@@ -129,16 +130,4 @@ void InventoryManager::ShowOwned(const char* message) {
     BuyBusinessButton->gameObject().SetActive(false);
 }
 
-// The building belongs to the car-wash business; it is found by its name so the computer
-// does not depend on how that business is put together.
-void InventoryManager::ShowCarWashEnvironment() {
-    GameObject* building = nullptr;
-    engine().VisitObjects(true, [&building](GameObject& o) {
-        if (o.name == "CarWashEnvironment") building = &o;
-        return building == nullptr;
-    });
-    if (building)
-        building->SetActive(true);
-    else
-        Log::Info("InventoryManager: no CarWashEnvironment in the scene to show");
-}
+void InventoryManager::ShowCarWashEnvironment() { CarWashStationManager::Instance->CarWashEnvironment->SetActive(true); }

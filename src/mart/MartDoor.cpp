@@ -13,8 +13,13 @@ void MartDoor::Update() {
         return glm::dot(d, d) < openDistance * openDistance;
     };
     bool open = player && near(player->position());
-    for (CustomerController* c : FindObjectsOfType<CustomerController>())
-        if (!open && near(c->transform().position())) open = true;
+    if (const std::uint64_t version = engine().hierarchyVersion(); version != customersVersion_) {
+        customers_.clear();
+        for (CustomerController* c : FindObjectsOfType<CustomerController>()) customers_.emplace_back(c);
+        customersVersion_ = version;
+    }
+    for (const Ref<CustomerController>& ref : customers_)
+        if (CustomerController* c = ref.get(); c && !open && near(c->transform().position())) open = true;
     if (open && !animator->GetBool("Open") && chime) chime->Play();
     animator->SetBool("Open", open);
 }

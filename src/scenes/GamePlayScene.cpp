@@ -188,10 +188,10 @@ GasFillingController& BuildForecourt(const GamePlaySettings& settings, UI_Manage
     return *f;
 }
 
-// The player starts in front of the mart, beside its door, facing the forecourt: the pump
-// ahead on the left, the road where the cars come in on the right.
+// The player starts in front of the mart, clear of its door and the customers' way in,
+// facing the forecourt: the pump ahead, the road where the cars come in on the right.
 PlayerParts BuildPlayer(const GamePlaySettings& settings, UI_Manager& hud, rs::PanelStack& panels) {
-    GameObject* player = Props::Place("Player", nullptr, {3.5f, 0.0f, 7.4f}, {0.0f, 20.0f, 0.0f});
+    GameObject* player = Props::Place("Player", nullptr, {5.5f, 0.0f, 6.0f}, {0.0f, 26.0f, 0.0f});
     auto* body = player->AddComponent<rs::CharacterController>();
     body->radius = 0.35f;
     body->height = 1.8f;

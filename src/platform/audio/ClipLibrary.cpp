@@ -9,6 +9,8 @@
 
 #include "platform/engine/Log.h"
 
+#include <unistd.h>
+
 #ifdef __linux__
 #include <sched.h>
 #include <sys/resource.h>
@@ -106,7 +108,8 @@ bool ClipLibrary::WriteCacheFile(const std::filesystem::path& path, const AudioC
 
     // Written aside and renamed over, so a reader (another process, or a crash) never sees half a file.
     std::ostringstream tmpName;
-    tmpName << path.string() << ".tmp" << std::this_thread::get_id();
+    // Named by process and thread: thread ids repeat across processes that share the folder.
+    tmpName << path.string() << ".tmp" << ::getpid() << "-" << std::this_thread::get_id();
     const std::filesystem::path tmp = tmpName.str();
     {
         std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
