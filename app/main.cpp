@@ -10,6 +10,7 @@
 #include <CLI/CLI.hpp>
 
 #include "audio/clips/GameClips.h"
+#include "misc/Autopilot.h"
 #include "platform/ads/AdOptions.h"
 #include "platform/audio/Audio.h"
 #include "platform/automation/ControlLine.h"
@@ -45,6 +46,9 @@ struct Options {
     std::string scene;
     int fps = 60;
     bool vsync = true;
+    bool autoplay = false;
+    double minutes = 10.0;
+    std::string acks;
 };
 
 // Headless frames run on the manual clock at a fixed 1/60 s, as fast as the machine allows.
@@ -107,6 +111,10 @@ int main(int argc, char** argv) {
     app.add_option("--scene", o.scene, "Open this scene instead of the start screen")->check(notEmpty);
     app.add_option("--fps", o.fps, "Target frame rate of the window (0: no cap beyond vsync)")->check(CLI::NonNegativeNumber);
     app.add_option("--vsync", o.vsync, "Wait for the display's refresh (on/off)");
+    app.add_flag("--autoplay", o.autoplay, "Let the player bot run the station, then write its ledger to the data folder");
+    app.add_option("--minutes", o.minutes, "Simulated minutes of --autoplay (default 10)")
+        ->check(CLI::Range(0.0, kMaxSeconds / 60.0));
+    app.add_option("--acks", o.acks, "With --autoplay, append each preference value seen committed to FILE");
     rs::DeviceOptions deviceOptions;
     rs::RegisterDeviceOptions(app, deviceOptions);
     rs::AdOptions adOptions;
@@ -125,7 +133,11 @@ int main(int argc, char** argv) {
     rs::StopSignals::Install();
     if (!rs::DataRoot::Choose(o.dataRoot)) return 2;
 
-    const bool automated = o.control || !o.script.empty();
+    if (o.autoplay && (o.control || !o.script.empty())) {
+        std::cerr << "roadside: --autoplay cannot be combined with --control or --script\n";
+        return 2;
+    }
+    const bool automated = o.control || !o.script.empty() || o.autoplay;
     rs::EngineOptions engineOptions;
     engineOptions.headless = o.headless;
     engineOptions.manualClock = o.headless || automated;
@@ -161,8 +173,15 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    if (!GameBoot::Open(engine, o.scene)) return 2;
+    if (!GameBoot::Open(engine, o.autoplay && o.scene.empty() ? "GamePlay" : o.scene)) return 2;
     if (!saving) rs::ShowStoreNotice(engine, prefs.store.problem());
+    if (o.autoplay) {
+        Autopilot bot(engine, o.acks);
+        bot.Run(o.minutes * 60.0);
+        bot.Report(dataDir.path() / "autoplay-ledger.json");
+        engine.QuitNow();
+        return bot.ledger().consistent() ? 0 : 1;
+    }
     if (automated) {
         rs::InstallPlatformCommands();
         // Time advances only when a command says so; the session ends at `quit`, end of input
