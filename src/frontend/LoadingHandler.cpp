@@ -8,6 +8,8 @@
 namespace {
 constexpr float kGamePlayWait = 15.0f;
 constexpr float kMainMenuWait = 12.0f;
+// The washing level mode's scenes are small.
+constexpr float kWashWait = 3.0f;
 }  // namespace
 
 void LoadingHandler::Start() {
@@ -22,6 +24,8 @@ Routine LoadingHandler::LoadNextScene() {
         wait = kGamePlayWait;
     else if (next == "MainManu")
         wait = kMainMenuWait;
+    else if (next == "WashLevels" || next == "WashLevel")
+        wait = kWashWait;
     else
         co_return;
 

@@ -223,8 +223,8 @@ rs::ParticleSystem* Splash(const std::string& name, GameObject* parent) {
     return s;
 }
 
-// One gun rig under the washer's camera: the lance, its nozzle (turned by the rotate button)
-// with the jet inside, the three splash sensors and the twelve splash systems.
+}  // namespace
+
 PlayerInfo* BuildRig(const std::string& name, GameObject* camera, glm::vec3 colour, float jetSpeed, float brushRadius) {
     GameObject* rig = P::Place(name, camera, {0.22f, -0.28f, -0.35f});
     P::Shape("Grip", rig, rs::MeshData::Box({0.07f, 0.16f, 0.09f}), P::Paint({0.1f, 0.1f, 0.12f}), {0.0f, -0.06f, 0.05f});
@@ -274,6 +274,8 @@ PlayerInfo* BuildRig(const std::string& name, GameObject* camera, glm::vec3 colo
     info->GunParticle = nozzle;
     return info;
 }
+
+namespace {
 
 void BuildWasher(Wash& w) {
     GameObject* root = P::Place("PowerWasherPlayer", nullptr, glm::vec3(0.0f));

@@ -128,6 +128,7 @@ rs::Text* WorldText(const std::string& name, GameObject* parent, glm::vec3 posit
     rs::Text* t = rs::ui::CreateLabel("Text", o, {0.5f, 0.5f}, {0.0f, 0.0f}, size * 100.0f, text, fontSize);
     t->color = colour;
     t->bold = bold;
+    t->wrap = false;  // a sign is one line: a narrow box must not break its word
     return t;
 }
 

@@ -10,6 +10,8 @@ void RegisterGameScenes() {
     SceneManager::Register("MainManu", BuildMainMenu);
     SceneManager::Register("Loading", BuildLoading);
     SceneManager::Register("GamePlay", BuildGamePlay);
+    SceneManager::Register("WashLevels", BuildWashLevels);
+    SceneManager::Register("WashLevel", BuildWashLevel);
     SceneManager::Register("Sandbox", &Sandbox::Build);
     SceneManager::Register(AdsPreview::kSceneName, &AdsPreview::Build);
     HouseAds::Install();

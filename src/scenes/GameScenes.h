@@ -8,6 +8,9 @@ void BuildStart(Scene& scene);
 void BuildMainMenu(Scene& scene);
 void BuildLoading(Scene& scene);
 void BuildGamePlay(Scene& scene);
+// The washing level mode: its level and gun screens, and one washing level.
+void BuildWashLevels(Scene& scene);
+void BuildWashLevel(Scene& scene);
 
 // Registers every scene above, "Sandbox" and "AdsPreview", and hands the ad stand-ins the
 // game's house ads.

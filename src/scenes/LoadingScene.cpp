@@ -33,8 +33,9 @@ void BuildLoading(Scene&) {
 
     // Where the player is headed, as the game manager has it when the screen opens.
     const bool toMenu = GameManager::Instance && GameManager::Instance->SceneName == "MainManu";
+    const bool toWash = GameManager::Instance && GameManager::Instance->SceneName.rfind("Wash", 0) == 0;
     rs::Text& destination = *MenuWidgets::Label("sceneName", canvas,
-                                               texts.Get(toMenu ? "loading.toMainMenu" : "loading.toGamePlay"), 56.0f,
+                                               texts.Get(toMenu ? "loading.toMainMenu" : toWash ? "loading.toWashLevels" : "loading.toGamePlay"), 56.0f,
                                                Palette::Cream, true);
     ui::Place(destination.gameObject(), {0.5f, 0.5f}, {0, -60}, {1400, 90});
     destination.shadowColor = {0.0f, 0.0f, 0.0f, 0.7f};

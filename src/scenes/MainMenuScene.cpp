@@ -3,6 +3,7 @@
 // handler's fields point at carry the fields' names.
 #include "audio/AudioClipsSource.h"
 #include "audio/clips/GameClips.h"
+#include "core/GameManager.h"
 #include "economy/RateUsButtonsHandler.h"
 #include "frontend/FrontendTexts.h"
 #include "frontend/GraphicsQualitySwitch.h"
@@ -91,6 +92,14 @@ void BuildMenuColumn(GameObject& canvas, MainMenueHandler& menu, const FrontendT
         ui::Place(b.gameObject(), {0.0f, 1.0f}, e.position, e.size);
         nav.buttons.push_back(&b);
     }
+    // The washing levels, through the loading screen like Play.
+    rs::Button& wash = *MenuWidgets::BigButton("WashLevels", column, texts.Get("menu.washLevels"), Palette::Blue, 44, [] {
+        if (!GameManager::Instance) return;
+        GameManager::Instance->SceneName = "WashLevels";
+        GameManager::Instance->ChangeScene("Loading");
+    });
+    ui::Place(wash.gameObject(), {0.0f, 1.0f}, {430, -990}, {620, 104});
+    nav.buttons.push_back(&wash);
 
     rs::Text& hint = *MenuWidgets::Label("Hint", &canvas, texts.Get("menu.hint"), 30.0f, Palette::Muted);
     ui::Place(hint.gameObject(), {1.0f, 0.0f}, {-40, 36}, {1000, 60}, {1.0f, 0.0f});
