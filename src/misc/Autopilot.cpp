@@ -1,5 +1,6 @@
 #include "misc/Autopilot.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -71,6 +72,8 @@ Autopilot::Autopilot(rs::Engine& engine, std::filesystem::path acksFile) : engin
     rs::InstallPlatformCommands();
     session_ = std::make_unique<rs::ControlSession>(engine_);
     if (!acksFile.empty()) acks_.open(acksFile, std::ios::app);
+    // Counts on from the saved game's last tick, so it never falls across runs on one save.
+    tick_ = std::max(0, rs::PlayerPrefs::GetInt("AutopilotTick"));
 }
 
 Autopilot::~Autopilot() = default;
