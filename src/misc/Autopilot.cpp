@@ -1,5 +1,6 @@
 #include "misc/Autopilot.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -63,6 +64,7 @@ Autopilot::Json Autopilot::Ledger::ToJson() const {
     j["fuelOrders"] = fuelOrders;
     j["ads"] = ads;
     j["walksCut"] = walksCut;
+    j["rateUsDeclined"] = rateUsDeclined;
     return j;
 }
 
@@ -70,6 +72,8 @@ Autopilot::Autopilot(rs::Engine& engine, std::filesystem::path acksFile) : engin
     rs::InstallPlatformCommands();
     session_ = std::make_unique<rs::ControlSession>(engine_);
     if (!acksFile.empty()) acks_.open(acksFile, std::ios::app);
+    // Counts on from the saved game's last tick, so it never falls across runs on one save.
+    tick_ = std::max(0, rs::PlayerPrefs::GetInt("AutopilotTick"));
 }
 
 Autopilot::~Autopilot() = default;
@@ -123,6 +127,12 @@ bool Autopilot::CloseDialogs() {
         const std::string path = std::string("//") + dialog;
         if (!Active(path)) continue;
         Send({{"cmd", "click"}, {"path", path + "/Hide"}});
+        any = true;
+    }
+    // "Rate us" all but stops the game's time until it is answered; the bot asks to be left.
+    if (Active("//RateUsNoPressed")) {
+        Send({{"cmd", "click"}, {"path", "//RateUsNoPressed"}});
+        ++ledger_.rateUsDeclined;
         any = true;
     }
     return any;
@@ -258,7 +268,9 @@ void Autopilot::Fuel() {
         Advance(kTick);
         return;
     }
-    if (!Active("//FuelTankForCars_Interactable")) {
+    // The tanker's delivery takes the controls mid-fill and leaves the fill button dead after
+    // it, so a car that arrives with the tanker on its way waits until the delivery is done.
+    if (!Active("//FuelTankForCars_Interactable") || Active("//oilTanker")) {
         Advance(kTick);
         return;
     }
@@ -290,14 +302,19 @@ void Autopilot::HoldFill() {
     Send({{"cmd", "step"}, {"frames", 2}});
     Send({{"cmd", "press"}, {"path", "//OnFillFuelButtonPressed"}});
     bool paid = false;
-    for (double t = 0.0; t < 30.0 && !paid && elapsed_ < end_; t += kTick) {
+    int presses = 0;
+    for (double t = 0.0; t < 30.0 && !paid && elapsed_ < end_ && presses < 8; t += kTick) {
         Send({{"cmd", "advance"}, {"seconds", kTick}});
         elapsed_ += kTick;
         paid = Active("//ItemSoldPanel");
-        if (paid || HandleAds()) continue;
+        if (paid || HandleAds() || CloseDialogs()) continue;
         if (!Active("//OnFillFuelButtonPressed")) break;
         // An ad or a dialog in between takes the finger off the button: press again.
-        if (forecourt && !forecourt->StartFillingFuel) Send({{"cmd", "press"}, {"path", "//OnFillFuelButtonPressed"}});
+        if (forecourt && !forecourt->StartFillingFuel) {
+            Send({{"cmd", "release"}, {"path", "//OnFillFuelButtonPressed"}});
+            Send({{"cmd", "press"}, {"path", "//OnFillFuelButtonPressed"}});
+            ++presses;
+        }
     }
     Send({{"cmd", "release"}, {"path", "//OnFillFuelButtonPressed"}});
     Observe("fuel sales");
