@@ -142,6 +142,17 @@ WashLevelsSettings LoadSettings() {
     return s;
 }
 
+struct KeyAim : Component {
+    Ref<rs::FirstPersonPlayer> walker;
+    void Update() override {
+        if (!walker || !walker->InPlay()) return;
+        const rs::Input& in = engine().input();
+        const float dt = engine().time().unscaledDeltaTime;
+        const float h = in.GetAxis("Horizontal"), v = in.GetAxis("Vertical");
+        if (h != 0.0f || v != 0.0f) walker->SetView(walker->yaw() - h * 60.0f * dt, walker->pitch() + v * 40.0f * dt);
+    }
+};
+
 std::shared_ptr<GameData> Record() {
     return PersistentDataManager::instance ? PersistentDataManager::instance->gameData : std::make_shared<GameData>();
 }
@@ -352,7 +363,9 @@ void BuildWashLevel(Scene&) {
     l.Envoirment = {car};
     l.Objects_Counter = {car};
     l.AccuracyMultiple = s.levels[static_cast<std::size_t>(level)].car.AccuracyMultiple;
+    // Beside the car's front wing, turned to face it.
     l.PlayerPos.position = {3.6f, 0.0f, -2.2f};
+    l.PlayerPos.rotation = Transform::Euler({0.0f, 121.4f, 0.0f});
 
     // One washer per gun; the chosen one is switched on by the set-up.
     for (std::size_t i = 0; i < s.guns.size(); ++i) {
@@ -362,7 +375,9 @@ void BuildWashLevel(Scene&) {
         GameObject* camera = P::Place("WasherCamera", washer, {0.0f, 1.6f, 0.0f});
         camera->AddComponent<rs::Camera>()->depth = 2.0f;
         walker->cameraTransform = &camera->transform();
+        // The washer stands still and aims with the keys, so the mouse stays free for the buttons.
         walker->captureMouse = false;
+        washer->AddComponent<KeyAim>()->walker = walker;
         PlayerInfo* rig = BuildRig("WaterGun", camera, g.colour, g.jetSpeed, g.brush);
         auto* info = washer->AddComponent<PlayerInfo>();
         info->paintType = rig->paintType;
@@ -398,7 +413,8 @@ void BuildWashLevel(Scene&) {
     Ref<UIManager> ui(screen);
     Ref<GamePlayHandler> h(handler);
     Label("LevelName", canvas, "LEVEL " + std::to_string(level + 1) + "  " + s.levels[static_cast<std::size_t>(level)].name,
-          48.0f, {0.5f, 1.0f}, {0, -60}, {1400, 80}, Palette::Gold);
+          48.0f, {0.5f, 1.0f}, {0, -150}, {1400, 80}, Palette::Gold);
+    Label("Controls", canvas, "Arrows or WASD aim the jet", 32.0f, {0.0f, 0.0f}, {330, 40}, {600, 50}, Palette::Muted);
     rs::Text* percent = Label("CleanPercent", canvas, "", 48.0f, {1.0f, 0.0f}, {-250, 520}, {420, 80});
     counter->format = "{PERCENT} % clean";
     counter->onString = [t = Ref<rs::Text>(percent)](const std::string& line) {
