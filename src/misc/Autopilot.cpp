@@ -22,6 +22,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/engine/StopSignals.h"
 #include "platform/interaction/InteractionManager.h"
 #include "platform/prefs/PlayerPrefs.h"
 
@@ -225,7 +226,8 @@ bool Autopilot::WalkTo(const glm::vec3& target, double limitSeconds) {
     GameObject* player = rs::ObjectPath::Find(engine_, "Player");
     if (!player) return false;
     double walked = 0.0;
-    while (Flat(player->transform().position(), target) > 0.3f && walked < limitSeconds && elapsed_ < end_) {
+    while (Flat(player->transform().position(), target) > 0.3f && walked < limitSeconds && elapsed_ < end_ &&
+           !rs::StopSignals::requested()) {
         if (!Active("//PlayerControls")) break;
         TurnToward(target);
         const float d = Flat(player->transform().position(), target);
@@ -347,7 +349,8 @@ void Autopilot::Run(double seconds) {
     ledger_.startCoins = lastCoins_;
     end_ = elapsed_ + seconds;
     double nextCensus = 0.0;
-    while (elapsed_ < end_ && !engine_.quitRequested()) {
+    // A quit signal ends the run through the normal path: ledger written, game saved.
+    while (elapsed_ < end_ && !engine_.quitRequested() && !rs::StopSignals::requested()) {
         if (elapsed_ >= nextCensus) {
             rs::Log::Info("autopilot: minute {:.0f}, {} live objects, {} cars served", elapsed_ / 60.0, LiveObjects(engine_), ledger_.carsServed);
             nextCensus += 600.0;
