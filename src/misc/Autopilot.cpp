@@ -40,6 +40,20 @@ const std::vector<glm::vec3> kPumpToComputer{{1.2f, 0.0f, -6.2f}, {1.5f, 0.0f, -
 // The preferences whose committed values the crash campaign checks.
 const char* const kWatchedKeys[] = {"TotalCoins", "TotalFuel", "XP"};
 
+int CountObjects(const rs::Transform& t) {
+    int n = 1;
+    for (int i = 0; i < t.childCount(); ++i) n += CountObjects(*t.GetChild(i));
+    return n;
+}
+
+// Every object alive in the open scenes, the surviving ones included: the soak watches it.
+int LiveObjects(rs::Engine& engine) {
+    int n = 0;
+    for (rs::Scene* scene : {&engine.scenes().activeScene(), &engine.scenes().persistentScene()})
+        for (const auto& root : scene->roots()) n += CountObjects(root->transform());
+    return n;
+}
+
 float Flat(const glm::vec3& a, const glm::vec3& b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
 
 }  // namespace
@@ -65,6 +79,7 @@ Autopilot::Json Autopilot::Ledger::ToJson() const {
     j["ads"] = ads;
     j["walksCut"] = walksCut;
     j["rateUsDeclined"] = rateUsDeclined;
+    j["liveObjects"] = liveObjects;
     return j;
 }
 
@@ -331,7 +346,12 @@ void Autopilot::Run(double seconds) {
     lastCoins_ = rs::PlayerPrefs::GetInt("TotalCoins");
     ledger_.startCoins = lastCoins_;
     end_ = elapsed_ + seconds;
+    double nextCensus = 0.0;
     while (elapsed_ < end_ && !engine_.quitRequested()) {
+        if (elapsed_ >= nextCensus) {
+            rs::Log::Info("autopilot: minute {:.0f}, {} live objects, {} cars served", elapsed_ / 60.0, LiveObjects(engine_), ledger_.carsServed);
+            nextCensus += 600.0;
+        }
         if (HandleAds() || Active("//FuelRefillingScreen") || Active("//ItemSoldPanel")) {
             Advance(kTick);
             continue;
@@ -356,6 +376,7 @@ void Autopilot::Run(double seconds) {
     ledger_.level = rs::PlayerPrefs::GetInt("Level");
     ledger_.fuel = rs::PlayerPrefs::GetFloat("TotalFuel");
     ledger_.simulatedSeconds = elapsed_;
+    ledger_.liveObjects = LiveObjects(engine_);
     rs::PlayerPrefs::Save();
 }
 

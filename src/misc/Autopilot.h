@@ -35,7 +35,8 @@ public:
         float fuel = 0.0f;
         int fuelOrders = 0;
         int walksCut = 0;
-    int rateUsDeclined = 0;  // walks that got stuck and ended with a teleport
+    int rateUsDeclined = 0;
+    int liveObjects = 0;  // at the end  // walks that got stuck and ended with a teleport
         std::map<std::string, int> ads;  // shown, by format
         double simulatedSeconds = 0.0;
         bool consistent() const;
