@@ -241,7 +241,7 @@ void BuildGunScreen(GameObject& canvas, const WashLevelsSettings& s, GameObject&
     Ref<rs::FillImage>* bars[] = {&screen->Accuracy, &screen->Strength, &screen->Pressure, &screen->Size};
     for (int k = 0; k < 4; ++k) {
         GameObject* row = GameObject::Create(std::string(names[k]) + "Row", panel);
-        ui::Place(*row, {0.5f, 0.5f}, {0, 130.0f - static_cast<float>(k) * 70.0f}, {700, 50});
+        ui::Place(*row, {0.5f, 0.5f}, {0, 50.0f - static_cast<float>(k) * 58.0f}, {700, 50});
         Label("Name", row, names[k], 34.0f, {0.0f, 0.5f}, {100, 0}, {200, 50});
         rs::Image* back = ui::CreateImage("Back", row, {0.05f, 0.05f, 0.1f, 0.9f});
         ui::Place(back->gameObject(), {0.0f, 0.5f}, {450, 0}, {440, 30});
