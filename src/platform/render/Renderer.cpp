@@ -868,44 +868,34 @@ void Renderer::DrawShadows(RenderStats& stats) {
 
 void Renderer::DrawLines(RenderStats& stats) {
     if (lines_.empty()) return;
-    glEnable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    line_->Use();
-    line_->Set("uViewProj", projection_ * view_);
-    glBindVertexArray(dynVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, dynVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(lines_.size() * sizeof(LineVertex)), lines_.data(), GL_STREAM_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(LineVertex), reinterpret_cast<void*>(offsetof(LineVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(LineVertex), reinterpret_cast<void*>(offsetof(LineVertex, color)));
-    glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(lines_.size()));
-    glDepthMask(GL_TRUE);
+    DrawColouredVertices(lines_, GL_LINES);
     ++stats.drawCalls;
     stats.lines += static_cast<int>(lines_.size() / 2);
 }
 
 void Renderer::DrawQuads(RenderStats& stats) {
     if (quads_.empty()) return;
+    glDisable(GL_CULL_FACE);  // particles face the camera from either winding
+    DrawColouredVertices(quads_, GL_TRIANGLES);
+    ++stats.drawCalls;
+}
+
+void Renderer::DrawColouredVertices(const std::vector<LineVertex>& vertices, unsigned glMode) {
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
-    glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     line_->Use();
     line_->Set("uViewProj", projection_ * view_);
     glBindVertexArray(dynVao_);
     glBindBuffer(GL_ARRAY_BUFFER, dynVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quads_.size() * sizeof(LineVertex)), quads_.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(LineVertex)), vertices.data(), GL_STREAM_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(LineVertex), reinterpret_cast<void*>(offsetof(LineVertex, position)));
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(LineVertex), reinterpret_cast<void*>(offsetof(LineVertex, color)));
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(quads_.size()));
+    glDrawArrays(static_cast<GLenum>(glMode), 0, static_cast<GLsizei>(vertices.size()));
     glDepthMask(GL_TRUE);
-    ++stats.drawCalls;
 }
 
 void Renderer::DrawUi(glm::ivec2 target, float scale, bool world, RenderStats& stats) {

@@ -154,6 +154,8 @@ private:
     void UpdateShadowMap(RenderStats& stats);
     Shader* LitVariant(unsigned features);
     void DrawQuads(RenderStats& stats);
+    // Depth-tested, blended, unlit vertices with a colour each: debug lines and particle quads.
+    void DrawColouredVertices(const std::vector<LineVertex>& vertices, unsigned glMode);
     void SetLightingUniforms(Shader& s);
     bool FogOn() const;
     bool ShadowMapOn() const;
