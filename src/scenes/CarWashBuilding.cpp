@@ -48,7 +48,7 @@
 
 namespace {
 
-using P = GamePlayProps;
+using Props = GamePlayProps;
 using W = HudWidgets;
 
 const glm::vec3 kWall{0.80f, 0.86f, 0.92f};
@@ -79,7 +79,7 @@ rs::WaypointPath* Path(const std::string& name, std::vector<glm::vec3> points) {
 }
 
 rs::ParticleSystem* Particles(const std::string& name, GameObject* parent, glm::vec3 position, glm::vec3 euler) {
-    GameObject* o = P::Place(name, parent, position, euler);
+    GameObject* o = Props::Place(name, parent, position, euler);
     return o->AddComponent<rs::ParticleSystem>();
 }
 
@@ -93,45 +93,45 @@ rs::BoxCollider* Volume(GameObject* o, glm::vec3 size, glm::vec3 centre = glm::v
 
 void BuildShell(Wash& w) {
     GameObject* env = w.environment;
-    P::Block("WashFloor", env, {kBayX, 0.015f, (kZ0 + kZ1) * 0.5f}, {kX1 - kX0, 0.03f, kZ1 - kZ0}, kFloor, false);
-    P::Block("Drain", env, {kBayX, 0.035f, -1.0f}, {0.4f, 0.01f, 6.0f}, {0.2f, 0.2f, 0.22f}, false);
-    P::Block("Apron", env, {kBayX, 0.012f, -12.0f}, {6.0f, 0.02f, 10.0f}, {0.55f, 0.55f, 0.55f}, false);
+    Props::Block("WashFloor", env, {kBayX, 0.015f, (kZ0 + kZ1) * 0.5f}, {kX1 - kX0, 0.03f, kZ1 - kZ0}, kFloor, false);
+    Props::Block("Drain", env, {kBayX, 0.035f, -1.0f}, {0.4f, 0.01f, 6.0f}, {0.2f, 0.2f, 0.22f}, false);
+    Props::Block("Apron", env, {kBayX, 0.012f, -12.0f}, {6.0f, 0.02f, 10.0f}, {0.55f, 0.55f, 0.55f}, false);
     const float midZ = (kZ0 + kZ1) * 0.5f, len = kZ1 - kZ0;
-    P::Block("EastWall", env, {kX1, kHeight * 0.5f, midZ}, {0.2f, kHeight, len}, kWall);
+    Props::Block("EastWall", env, {kX1, kHeight * 0.5f, midZ}, {0.2f, kHeight, len}, kWall);
     // The west wall has the side door for the player, between z = 0.4 and z = 2.2.
-    P::Block("WestWall", env, {kX0, kHeight * 0.5f, (kZ0 + 0.4f) * 0.5f}, {0.2f, kHeight, 0.4f - kZ0}, kWall);
-    P::Block("WestWall", env, {kX0, kHeight * 0.5f, (2.2f + kZ1) * 0.5f}, {0.2f, kHeight, kZ1 - 2.2f}, kWall);
-    P::Block("SideDoorLintel", env, {kX0, (kHeight + 2.4f) * 0.5f, 1.3f}, {0.2f, kHeight - 2.4f, 1.8f}, kWall);
+    Props::Block("WestWall", env, {kX0, kHeight * 0.5f, (kZ0 + 0.4f) * 0.5f}, {0.2f, kHeight, 0.4f - kZ0}, kWall);
+    Props::Block("WestWall", env, {kX0, kHeight * 0.5f, (2.2f + kZ1) * 0.5f}, {0.2f, kHeight, kZ1 - 2.2f}, kWall);
+    Props::Block("SideDoorLintel", env, {kX0, (kHeight + 2.4f) * 0.5f, 1.3f}, {0.2f, kHeight - 2.4f, 1.8f}, kWall);
     for (float z : {kZ0, kZ1}) {
         const float side = (kX1 - kX0) * 0.5f - kDoorHalf;
-        P::Block("FrontWall", env, {kX0 + side * 0.5f, kHeight * 0.5f, z}, {side, kHeight, 0.2f}, kWall);
-        P::Block("FrontWall", env, {kX1 - side * 0.5f, kHeight * 0.5f, z}, {side, kHeight, 0.2f}, kWall);
-        P::Block("Lintel", env, {kBayX, (kHeight + kDoorHeight) * 0.5f, z}, {kDoorHalf * 2.0f, kHeight - kDoorHeight, 0.2f}, kWall);
+        Props::Block("FrontWall", env, {kX0 + side * 0.5f, kHeight * 0.5f, z}, {side, kHeight, 0.2f}, kWall);
+        Props::Block("FrontWall", env, {kX1 - side * 0.5f, kHeight * 0.5f, z}, {side, kHeight, 0.2f}, kWall);
+        Props::Block("Lintel", env, {kBayX, (kHeight + kDoorHeight) * 0.5f, z}, {kDoorHalf * 2.0f, kHeight - kDoorHeight, 0.2f}, kWall);
     }
-    P::Block("Roof", env, {kBayX, kHeight + 0.1f, midZ}, {kX1 - kX0 + 0.6f, 0.2f, len + 0.6f}, {0.3f, 0.32f, 0.36f}, false);
-    P::Block("Sign", env, {kBayX, kHeight - 0.1f, kZ0 - 0.15f}, {4.0f, 0.6f, 0.08f}, kTrim, false);
-    P::Shape("SignText", env, rs::MeshData::Box({3.4f, 0.12f, 0.02f}), P::Paint({1.0f, 1.0f, 1.0f}, 0.8f),
+    Props::Block("Roof", env, {kBayX, kHeight + 0.1f, midZ}, {kX1 - kX0 + 0.6f, 0.2f, len + 0.6f}, {0.3f, 0.32f, 0.36f}, false);
+    Props::Block("Sign", env, {kBayX, kHeight - 0.1f, kZ0 - 0.15f}, {4.0f, 0.6f, 0.08f}, kTrim, false);
+    Props::Shape("SignText", env, rs::MeshData::Box({3.4f, 0.12f, 0.02f}), Props::Paint({1.0f, 1.0f, 1.0f}, 0.8f),
              {kBayX, kHeight - 0.1f, kZ0 - 0.2f});
-    P::Shape("BayLight", env, rs::MeshData::Box({0.4f, 0.05f, 8.0f}), P::Paint({1.0f, 1.0f, 0.95f}, 1.0f),
+    Props::Shape("BayLight", env, rs::MeshData::Box({0.4f, 0.05f, 8.0f}), Props::Paint({1.0f, 1.0f, 0.95f}, 1.0f),
              {kBayX, kHeight - 0.03f, midZ});
 }
 
 void BuildShutter(Wash& w) {
-    GameObject* shutter = P::Place("shutter", w.environment, {kBayX, 0.0f, kZ0});
+    GameObject* shutter = Props::Place("shutter", w.environment, {kBayX, 0.0f, kZ0});
     auto* animator = shutter->AddComponent<rs::Animator>();
-    GameObject* door = P::Block("ShutterDoor", shutter, {0.0f, kDoorHeight * 0.5f, 0.0f}, {kDoorHalf * 2.0f, kDoorHeight, 0.12f},
+    GameObject* door = Props::Block("ShutterDoor", shutter, {0.0f, kDoorHeight * 0.5f, 0.0f}, {kDoorHalf * 2.0f, kDoorHeight, 0.12f},
                                 {0.72f, 0.74f, 0.78f});
     door->AddComponent<rs::Rigidbody>()->isKinematic = true;
     for (float y = 0.3f; y < kDoorHeight; y += 0.3f)
-        P::Shape("Slat", door, rs::MeshData::Box({kDoorHalf * 2.0f, 0.03f, 0.14f}), P::Paint({0.55f, 0.57f, 0.6f}),
+        Props::Shape("Slat", door, rs::MeshData::Box({kDoorHalf * 2.0f, 0.03f, 0.14f}), Props::Paint({0.55f, 0.57f, 0.6f}),
                  {0.0f, y - kDoorHeight * 0.5f, 0.0f});
     animator->AddBool("Open", false);
     animator->AddMove("Open", door->transform(), {0.0f, kDoorHeight * 1.5f - 0.1f, 0.0f}, 2.0f);
 
     // The switch beside the opening, inside the bay; it works the shutter in both states.
-    GameObject* control = P::Place("CarWashShutter", w.environment, {kBayX + kDoorHalf + 0.6f, 1.3f, kZ0 + 0.16f}, {0.0f, 180.0f, 0.0f});
-    P::Shape("Box", control, rs::MeshData::Box({0.35f, 0.5f, 0.12f}), P::Paint({0.25f, 0.27f, 0.3f}), glm::vec3(0.0f));
-    P::Shape("Button", control, rs::MeshData::Box({0.14f, 0.14f, 0.05f}), P::Paint({0.1f, 0.9f, 0.3f}, 0.8f),
+    GameObject* control = Props::Place("CarWashShutter", w.environment, {kBayX + kDoorHalf + 0.6f, 1.3f, kZ0 + 0.16f}, {0.0f, 180.0f, 0.0f});
+    Props::Shape("Box", control, rs::MeshData::Box({0.35f, 0.5f, 0.12f}), Props::Paint({0.25f, 0.27f, 0.3f}), glm::vec3(0.0f));
+    Props::Shape("Button", control, rs::MeshData::Box({0.14f, 0.14f, 0.05f}), Props::Paint({0.1f, 0.9f, 0.3f}, 0.8f),
              {0.0f, 0.08f, -0.07f});
     // A generous target: the box is small and the player reaches it from anywhere near.
     Volume(control, {1.6f, 1.6f, 0.6f});
@@ -146,7 +146,7 @@ void BuildShutter(Wash& w) {
 
 // Confetti over the building, the first time the service opens.
 GameObject* BuildCelebration(Wash& w) {
-    GameObject* party = P::Place("CelebrationsOnOpening", w.environment, {kBayX, kHeight + 0.5f, kZ0 - 1.0f});
+    GameObject* party = Props::Place("CelebrationsOnOpening", w.environment, {kBayX, kHeight + 0.5f, kZ0 - 1.0f});
     const glm::vec4 colours[] = {{1.0f, 0.85f, 0.1f, 1.0f}, {0.2f, 0.8f, 1.0f, 1.0f}, {1.0f, 0.3f, 0.5f, 1.0f}, {0.4f, 1.0f, 0.4f, 1.0f}};
     for (int i = 0; i < 4; ++i) {
         rs::ParticleSystem* s = Particles("Confetti", party, {static_cast<float>(i) * 1.5f - 2.25f, 0.0f, 0.0f}, {90.0f, 0.0f, 0.0f});
@@ -172,7 +172,7 @@ GameObject* BuildCelebration(Wash& w) {
 void BuildBay(Wash& w) {
     CarWashStationManager& m = *w.manager;
     for (const CarWashCarDesign& design : CarWashCars::Designs()) m.cars.push_back(CarWashCars::Make(design));
-    m.CarSpawnPosition = &P::Place("CarSpawnPosition", nullptr, {72.0f, 0.0f, -17.5f}, {0.0f, 90.0f, 0.0f})->transform();
+    m.CarSpawnPosition = &Props::Place("CarSpawnPosition", nullptr, {72.0f, 0.0f, -17.5f}, {0.0f, 90.0f, 0.0f})->transform();
     m.carEnterPath = Path("carWashEnterPath", {{60.0f, 0.0f, -17.5f}, {34.0f, 0.0f, -17.5f}, {kBayX, 0.0f, -12.0f}, {kBayX, 0.0f, -1.0f}});
     m.carExitPath = Path("carWashExitPath", {{kBayX, 0.0f, 9.0f}, {33.0f, 0.0f, 14.0f}, {78.0f, 0.0f, 14.0f}});
     m.CelebrationsOnOpening = BuildCelebration(w);
@@ -181,12 +181,12 @@ void BuildBay(Wash& w) {
 void BuildStand(Wash& w) {
     GameObject* env = w.environment;
     const glm::vec3 at{kX0 + 0.8f, 0.0f, -2.5f};
-    GameObject* stand = P::Place("PowerWasherGunStand", env, at);
-    P::Shape("Post", stand, rs::MeshData::Box({0.3f, 1.1f, 0.5f}), P::Paint({0.9f, 0.75f, 0.1f}), {0.0f, 0.55f, 0.0f});
-    P::Shape("Washer", stand, rs::MeshData::RoundedBox({0.7f, 0.6f, 0.5f}, 0.08f), P::Paint(kTrim), {0.0f, 0.3f, 0.7f});
-    GameObject* dummy = P::Place("DummyGun", stand, {0.0f, 1.2f, 0.0f}, {0.0f, 90.0f, 0.0f});
-    P::Shape("Grip", dummy, rs::MeshData::Box({0.08f, 0.2f, 0.1f}), P::Paint({0.1f, 0.1f, 0.12f}), {0.0f, -0.05f, 0.1f});
-    P::Shape("Lance", dummy, rs::MeshData::Cylinder(0.025f, 0.6f, 8), P::Paint({0.85f, 0.2f, 0.1f}), {0.0f, 0.04f, -0.15f},
+    GameObject* stand = Props::Place("PowerWasherGunStand", env, at);
+    Props::Shape("Post", stand, rs::MeshData::Box({0.3f, 1.1f, 0.5f}), Props::Paint({0.9f, 0.75f, 0.1f}), {0.0f, 0.55f, 0.0f});
+    Props::Shape("Washer", stand, rs::MeshData::RoundedBox({0.7f, 0.6f, 0.5f}, 0.08f), Props::Paint(kTrim), {0.0f, 0.3f, 0.7f});
+    GameObject* dummy = Props::Place("DummyGun", stand, {0.0f, 1.2f, 0.0f}, {0.0f, 90.0f, 0.0f});
+    Props::Shape("Grip", dummy, rs::MeshData::Box({0.08f, 0.2f, 0.1f}), Props::Paint({0.1f, 0.1f, 0.12f}), {0.0f, -0.05f, 0.1f});
+    Props::Shape("Lance", dummy, rs::MeshData::Cylinder(0.025f, 0.6f, 8), Props::Paint({0.85f, 0.2f, 0.1f}), {0.0f, 0.04f, -0.15f},
              {90.0f, 0.0f, 0.0f});
     Volume(stand, {0.8f, 1.6f, 0.8f}, {0.0f, 0.8f, 0.0f});
     auto* gun = stand->AddComponent<PowerWasherGunActivator>();
@@ -196,14 +196,14 @@ void BuildStand(Wash& w) {
     gun->DummyGun = dummy;
     w.gun = gun;
 
-    GameObject* putBack = P::Place("PutBack", env, at + glm::vec3(0.6f, 0.0f, 0.0f));
+    GameObject* putBack = Props::Place("PutBack", env, at + glm::vec3(0.6f, 0.0f, 0.0f));
     Volume(putBack, {2.4f, 2.6f, 2.6f}, {0.0f, 1.3f, 0.0f});
     putBack->AddComponent<PowerGunWashPutBack>()->gun = gun;
-    P::Shape("Ring", putBack, rs::MeshData::Cylinder(1.1f, 0.02f, 28), P::Paint({0.2f, 0.9f, 0.4f}, 0.6f), {0.0f, 0.03f, 0.0f});
+    Props::Shape("Ring", putBack, rs::MeshData::Cylinder(1.1f, 0.02f, 28), Props::Paint({0.2f, 0.9f, 0.4f}, 0.6f), {0.0f, 0.03f, 0.0f});
     putBack->SetActive(false);
     gun->PutBack = putBack;
 
-    GameObject* building = P::Place("CarWashBuildingCheck", env, {kBayX, 2.0f, (kZ0 + kZ1) * 0.5f});
+    GameObject* building = Props::Place("CarWashBuildingCheck", env, {kBayX, 2.0f, (kZ0 + kZ1) * 0.5f});
     Volume(building, {kX1 - kX0, 4.0f, kZ1 - kZ0});
     building->AddComponent<CarWashBuildingCheck>()->activator = gun;
 }
@@ -226,14 +226,14 @@ rs::ParticleSystem* Splash(const std::string& name, GameObject* parent) {
 }  // namespace
 
 PlayerInfo* BuildRig(const std::string& name, GameObject* camera, glm::vec3 colour, float jetSpeed, float brushRadius) {
-    GameObject* rig = P::Place(name, camera, {0.22f, -0.28f, -0.35f});
-    P::Shape("Grip", rig, rs::MeshData::Box({0.07f, 0.16f, 0.09f}), P::Paint({0.1f, 0.1f, 0.12f}), {0.0f, -0.06f, 0.05f});
-    P::Shape("Lance", rig, rs::MeshData::Cylinder(0.022f, 0.5f, 8), P::Paint(colour), {0.0f, 0.0f, -0.22f}, {90.0f, 0.0f, 0.0f});
+    GameObject* rig = Props::Place(name, camera, {0.22f, -0.28f, -0.35f});
+    Props::Shape("Grip", rig, rs::MeshData::Box({0.07f, 0.16f, 0.09f}), Props::Paint({0.1f, 0.1f, 0.12f}), {0.0f, -0.06f, 0.05f});
+    Props::Shape("Lance", rig, rs::MeshData::Cylinder(0.022f, 0.5f, 8), Props::Paint(colour), {0.0f, 0.0f, -0.22f}, {90.0f, 0.0f, 0.0f});
     auto* info = rig->AddComponent<PlayerInfo>();
     auto* hit = rig->AddComponent<Particlehit>();
     hit->SensorLenght = 7.0f;
 
-    GameObject* nozzle = P::Place("GunParticle", rig, {0.0f, 0.0f, -0.48f}, {-90.0f, 0.0f, 0.0f});
+    GameObject* nozzle = Props::Place("GunParticle", rig, {0.0f, 0.0f, -0.48f}, {-90.0f, 0.0f, 0.0f});
     rs::ParticleSystem* jet = Particles("WaterJet", nozzle, glm::vec3(0.0f), {90.0f, 0.0f, 0.0f});
     // A flat fan: the object's x scale is the jet width the width buttons set.
     jet->transform().localScale = {1.0f, 0.12f, 1.0f};
@@ -255,7 +255,7 @@ PlayerInfo* BuildRig(const std::string& name, GameObject* camera, glm::vec3 colo
     jet->gameObject().AddComponent<JetHitPainter>()->brush = brush;
 
     for (const char* sensor : {"Raycastobj1", "Raycastobj2", "Raycastobj3"}) {
-        GameObject* o = P::Place(sensor, rig, {0.0f, 0.0f, -0.5f});
+        GameObject* o = Props::Place(sensor, rig, {0.0f, 0.0f, -0.5f});
         if (!hit->Raycastobj1) hit->Raycastobj1 = o;
         else if (!hit->Raycastobj2) hit->Raycastobj2 = o;
         else hit->Raycastobj3 = o;
@@ -278,14 +278,14 @@ PlayerInfo* BuildRig(const std::string& name, GameObject* camera, glm::vec3 colo
 namespace {
 
 void BuildWasher(Wash& w) {
-    GameObject* root = P::Place("PowerWasherPlayer", nullptr, glm::vec3(0.0f));
-    GameObject* walker = P::Place("PowerWasherController", root, glm::vec3(0.0f));
+    GameObject* root = Props::Place("PowerWasherPlayer", nullptr, glm::vec3(0.0f));
+    GameObject* walker = Props::Place("PowerWasherController", root, glm::vec3(0.0f));
     walker->tag = "Player";
     auto* body = walker->AddComponent<rs::CharacterController>();
     body->radius = 0.35f;
     body->height = 1.8f;
     body->center = {0.0f, 0.9f, 0.0f};
-    GameObject* camera = P::Place("PowerWasherCamera", walker, {0.0f, 1.6f, 0.0f});
+    GameObject* camera = Props::Place("PowerWasherCamera", walker, {0.0f, 1.6f, 0.0f});
     camera->AddComponent<rs::Camera>()->depth = 2.0f;
     auto* fp = walker->AddComponent<characterController>();
     fp->playerCamera = camera->GetComponent<rs::Camera>();
@@ -365,7 +365,7 @@ void BuildWashingHud(Wash& w) {
     controls->cueSound->clip = rs::Audio::Of(Engine::Current()).Clip("celebration");
 
     // Where the jet lands.
-    GameObject* aim = P::Shape("JetAim", nullptr, rs::MeshData::Sphere(0.06f, 12, 8), P::Paint({1.0f, 0.9f, 0.1f}, 1.0f),
+    GameObject* aim = Props::Shape("JetAim", nullptr, rs::MeshData::Sphere(0.06f, 12, 8), Props::Paint({1.0f, 0.9f, 0.1f}, 1.0f),
                                glm::vec3(0.0f));
     aim->SetActive(false);
     controls->aimMarker = aim;

@@ -16,7 +16,7 @@
 
 namespace {
 
-using P = GamePlayProps;
+using Props = GamePlayProps;
 
 enum class Hair { Short, Long, Cap };
 
@@ -35,8 +35,8 @@ const Look kLooks[] = {
 
 // A limb hangs from a pivot at its top joint, so turning the pivot swings it.
 GameObject* Limb(const std::string& name, GameObject* parent, glm::vec3 joint, glm::vec3 size, glm::vec3 colour) {
-    GameObject* pivot = P::Place(name, parent, joint);
-    P::Shape("Mesh", pivot, rs::MeshData::RoundedBox(size, 0.035f), P::Paint(colour), {0.0f, -size.y * 0.5f, 0.0f});
+    GameObject* pivot = Props::Place(name, parent, joint);
+    Props::Shape("Mesh", pivot, rs::MeshData::RoundedBox(size, 0.035f), Props::Paint(colour), {0.0f, -size.y * 0.5f, 0.0f});
     return pivot;
 }
 
@@ -49,47 +49,47 @@ void Build(GameObject& root, const Look& look, const std::vector<int>& timings, 
     agent->acceleration = 6.0f;
     agent->angularSpeed = 360.0f;
 
-    GameObject* body = P::Place("Body", &root, {0.0f, 0.0f, 0.0f});
+    GameObject* body = Props::Place("Body", &root, {0.0f, 0.0f, 0.0f});
     body->transform().localScale = glm::vec3(s);
     GameObject* leftLeg = Limb("LeftLeg", body, {-0.1f, 0.9f, 0.0f}, {0.15f, 0.88f, 0.17f}, look.trousers);
     GameObject* rightLeg = Limb("RightLeg", body, {0.1f, 0.9f, 0.0f}, {0.15f, 0.88f, 0.17f}, look.trousers);
     for (GameObject* leg : {leftLeg, rightLeg})
-        P::Shape("Shoe", leg, rs::MeshData::RoundedBox({0.16f, 0.08f, 0.26f}, 0.03f), P::Paint({0.1f, 0.1f, 0.1f}),
+        Props::Shape("Shoe", leg, rs::MeshData::RoundedBox({0.16f, 0.08f, 0.26f}, 0.03f), Props::Paint({0.1f, 0.1f, 0.1f}),
                  {0.0f, -0.86f, -0.04f});
-    P::Shape("Torso", body, rs::MeshData::RoundedBox({0.44f, 0.6f, 0.26f}, 0.08f), P::Paint(look.shirt), {0.0f, 1.2f, 0.0f});
-    P::Shape("Neck", body, rs::MeshData::Cylinder(0.06f, 0.1f, 8), P::Paint(look.skin), {0.0f, 1.53f, 0.0f});
-    GameObject* head = P::Shape("Head", body, rs::MeshData::Sphere(0.13f, 12, 8), P::Paint(look.skin), {0.0f, 1.66f, 0.0f});
+    Props::Shape("Torso", body, rs::MeshData::RoundedBox({0.44f, 0.6f, 0.26f}, 0.08f), Props::Paint(look.shirt), {0.0f, 1.2f, 0.0f});
+    Props::Shape("Neck", body, rs::MeshData::Cylinder(0.06f, 0.1f, 8), Props::Paint(look.skin), {0.0f, 1.53f, 0.0f});
+    GameObject* head = Props::Shape("Head", body, rs::MeshData::Sphere(0.13f, 12, 8), Props::Paint(look.skin), {0.0f, 1.66f, 0.0f});
     head->transform().localScale = {1.0f, 1.12f, 1.0f};
     for (float x : {-0.045f, 0.045f})
-        P::Shape("Eye", head, rs::MeshData::Sphere(0.018f, 6, 4), P::Paint({0.05f, 0.05f, 0.08f}), {x, 0.02f, -0.12f});
+        Props::Shape("Eye", head, rs::MeshData::Sphere(0.018f, 6, 4), Props::Paint({0.05f, 0.05f, 0.08f}), {x, 0.02f, -0.12f});
     switch (look.style) {
         case Hair::Short:
-            P::Shape("Hair", head, rs::MeshData::Sphere(0.137f, 12, 8), P::Paint(look.hair), {0.0f, 0.03f, 0.02f});
+            Props::Shape("Hair", head, rs::MeshData::Sphere(0.137f, 12, 8), Props::Paint(look.hair), {0.0f, 0.03f, 0.02f});
             break;
         case Hair::Long:
-            P::Shape("Hair", head, rs::MeshData::Sphere(0.14f, 12, 8), P::Paint(look.hair), {0.0f, 0.03f, 0.03f});
-            P::Shape("Ponytail", head, rs::MeshData::RoundedBox({0.22f, 0.3f, 0.08f}, 0.03f), P::Paint(look.hair),
+            Props::Shape("Hair", head, rs::MeshData::Sphere(0.14f, 12, 8), Props::Paint(look.hair), {0.0f, 0.03f, 0.03f});
+            Props::Shape("Ponytail", head, rs::MeshData::RoundedBox({0.22f, 0.3f, 0.08f}, 0.03f), Props::Paint(look.hair),
                      {0.0f, -0.12f, 0.12f});
             break;
         case Hair::Cap:
-            P::Shape("Cap", head, rs::MeshData::Cylinder(0.14f, 0.08f, 12), P::Paint({0.85f, 0.15f, 0.12f}), {0.0f, 0.1f, 0.0f});
-            P::Shape("Peak", head, rs::MeshData::Box({0.2f, 0.02f, 0.12f}), P::Paint({0.85f, 0.15f, 0.12f}), {0.0f, 0.07f, -0.15f});
+            Props::Shape("Cap", head, rs::MeshData::Cylinder(0.14f, 0.08f, 12), Props::Paint({0.85f, 0.15f, 0.12f}), {0.0f, 0.1f, 0.0f});
+            Props::Shape("Peak", head, rs::MeshData::Box({0.2f, 0.02f, 0.12f}), Props::Paint({0.85f, 0.15f, 0.12f}), {0.0f, 0.07f, -0.15f});
             break;
     }
     GameObject* leftArm = Limb("LeftArm", body, {-0.28f, 1.45f, 0.0f}, {0.11f, 0.62f, 0.12f}, look.shirt);
     GameObject* rightArm = Limb("RightArm", body, {0.28f, 1.45f, 0.0f}, {0.11f, 0.62f, 0.12f}, look.shirt);
     for (GameObject* arm : {leftArm, rightArm})
-        P::Shape("Hand", arm, rs::MeshData::Sphere(0.055f, 8, 6), P::Paint(look.skin), {0.0f, -0.64f, 0.0f});
+        Props::Shape("Hand", arm, rs::MeshData::Sphere(0.055f, 8, 6), Props::Paint(look.skin), {0.0f, -0.64f, 0.0f});
 
     // The product rides in the right hand: it swings with the arm.
-    GameObject* hand = P::Place("HandObj", rightArm, {0.0f, -0.7f, -0.02f});
-    P::Shape("Bag", hand, rs::MeshData::RoundedBox({0.2f, 0.24f, 0.12f}, 0.02f), P::Paint({0.92f, 0.85f, 0.62f}),
+    GameObject* hand = Props::Place("HandObj", rightArm, {0.0f, -0.7f, -0.02f});
+    Props::Shape("Bag", hand, rs::MeshData::RoundedBox({0.2f, 0.24f, 0.12f}, 0.02f), Props::Paint({0.92f, 0.85f, 0.62f}),
              {0.0f, -0.1f, 0.0f});
-    P::Shape("Logo", hand, rs::MeshData::Box({0.1f, 0.08f, 0.125f}), P::Paint({0.85f, 0.12f, 0.10f}), {0.0f, -0.08f, 0.0f});
-    GameObject* holdPlace = P::Place("RightHandTarget", &root, {0.25f * s, 1.05f * s, -0.35f * s});
+    Props::Shape("Logo", hand, rs::MeshData::Box({0.1f, 0.08f, 0.125f}), Props::Paint({0.85f, 0.12f, 0.10f}), {0.0f, -0.08f, 0.0f});
+    GameObject* holdPlace = Props::Place("RightHandTarget", &root, {0.25f * s, 1.05f * s, -0.35f * s});
 
     // Mood icon above the head, turned toward the camera.
-    GameObject* mood = P::Place("MoodEmoji", &root, {0.0f, look.height + 0.35f, 0.0f});
+    GameObject* mood = Props::Place("MoodEmoji", &root, {0.0f, look.height + 0.35f, 0.0f});
     auto* canvas = mood->AddComponent<rs::Canvas>();
     canvas->renderMode = rs::CanvasRenderMode::WorldSpace;
     canvas->faceCamera = true;

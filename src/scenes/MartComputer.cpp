@@ -27,7 +27,7 @@
 
 namespace {
 
-using U = HudWidgets;
+using Hud = HudWidgets;
 
 const glm::vec4 kScreen{0.05f, 0.07f, 0.11f, 1.0f};
 const glm::vec4 kEntry{0.13f, 0.16f, 0.22f, 1.0f};
@@ -36,7 +36,7 @@ const glm::vec4 kMuted{0.70f, 0.74f, 0.80f, 1.0f};
 
 rs::Text* Caption(GameObject* parent, glm::vec2 anchor, glm::vec2 position, glm::vec2 size, const std::string& text, float fontSize,
                   rs::TextAnchor alignment = rs::TextAnchor::MiddleCenter) {
-    rs::Text* t = U::Label("Caption", parent, anchor, position, size, text, fontSize);
+    rs::Text* t = Hud::Label("Caption", parent, anchor, position, size, text, fontSize);
     t->alignment = alignment;
     t->color = kMuted;
     return t;
@@ -45,7 +45,7 @@ rs::Text* Caption(GameObject* parent, glm::vec2 anchor, glm::vec2 position, glm:
 // Hides `from` and shows `to`; the screens' back buttons.
 void Back(GameObject* parent, const std::string& name, glm::vec2 anchor, glm::vec2 position, GameObject* from, GameObject* to,
           std::function<void()> also = {}) {
-    U::Button(name, parent, anchor, position, {260.0f, 100.0f}, "Back", U::kClose)
+    Hud::Button(name, parent, anchor, position, {260.0f, 100.0f}, "Back", Hud::kClose)
         ->onClick.push_back([f = Ref<GameObject>(from), t = Ref<GameObject>(to), also] {
             if (also) also();
             f->SetActive(false);
@@ -70,7 +70,7 @@ void BuildEntry(GameObject& root) {
     frame->raycastTarget = false;
     rs::ui::CreatePanel("Inner", picked, {0.5f, 0.5f}, {0.0f, 0.0f}, {244.0f, 304.0f}, {0.10f, 0.22f, 0.16f, 1.0f}, 14.0f)->raycastTarget = false;
     rs::ui::CreatePanel("Tick", picked, {1.0f, 1.0f}, {-14.0f, -14.0f}, {54.0f, 54.0f}, kGreen, 27.0f)->raycastTarget = false;
-    U::Label("Mark", picked, {1.0f, 1.0f}, {-14.0f, -14.0f}, {54.0f, 54.0f}, "\u2713", 36.0f)->bold = true;
+    Hud::Label("Mark", picked, {1.0f, 1.0f}, {-14.0f, -14.0f}, {54.0f, 54.0f}, "\u2713", 36.0f)->bold = true;
     picked->SetActive(false);
     entry->Selected = picked;
 
@@ -78,14 +78,14 @@ void BuildEntry(GameObject& root) {
     image->preserveAspect = true;
     image->raycastTarget = false;
     entry->itemImage = image;
-    entry->ItemName = U::Label("ItemName", &root, {0.5f, 1.0f}, {0.0f, -160.0f}, {240.0f, 44.0f}, "", 28.0f);
+    entry->ItemName = Hud::Label("ItemName", &root, {0.5f, 1.0f}, {0.0f, -160.0f}, {240.0f, 44.0f}, "", 28.0f);
     entry->ItemName->bold = true;
     Caption(&root, {0.0f, 0.0f}, {18.0f, 70.0f}, {110.0f, 40.0f}, "Price", 24.0f, rs::TextAnchor::MiddleLeft);
-    entry->itemPrice = U::Label("itemPrice", &root, {1.0f, 0.0f}, {-18.0f, 70.0f}, {110.0f, 40.0f}, "", 28.0f);
+    entry->itemPrice = Hud::Label("itemPrice", &root, {1.0f, 0.0f}, {-18.0f, 70.0f}, {110.0f, 40.0f}, "", 28.0f);
     entry->itemPrice->alignment = rs::TextAnchor::MiddleRight;
-    entry->itemPrice->color = U::kGold;
+    entry->itemPrice->color = Hud::kGold;
     Caption(&root, {0.0f, 0.0f}, {18.0f, 24.0f}, {130.0f, 40.0f}, "In stock", 24.0f, rs::TextAnchor::MiddleLeft);
-    entry->QuantityAvailable = U::Label("QuantityAvailable", &root, {1.0f, 0.0f}, {-18.0f, 24.0f}, {110.0f, 40.0f}, "0", 28.0f);
+    entry->QuantityAvailable = Hud::Label("QuantityAvailable", &root, {1.0f, 0.0f}, {-18.0f, 24.0f}, {110.0f, 40.0f}, "0", 28.0f);
     entry->QuantityAvailable->alignment = rs::TextAnchor::MiddleRight;
 
     // Shows in the template; the menu lifts it from the entries the player's XP reaches.
@@ -94,10 +94,10 @@ void BuildEntry(GameObject& root) {
     shade->color = {0.0f, 0.0f, 0.0f, 0.72f};
     shade->cornerRadius = 18.0f;
     shade->raycastTarget = false;
-    U::Label("Padlock", lock, {0.5f, 0.5f}, {0.0f, 40.0f}, {200.0f, 80.0f}, "LOCKED", 34.0f)->bold = true;
+    Hud::Label("Padlock", lock, {0.5f, 0.5f}, {0.0f, 40.0f}, {200.0f, 80.0f}, "LOCKED", 34.0f)->bold = true;
     auto* needs = lock->AddComponent<XpLockLabel>();
-    needs->label = U::Label("Needs", lock, {0.5f, 0.5f}, {0.0f, -20.0f}, {240.0f, 50.0f}, "", 28.0f);
-    needs->label->color = U::kGold;
+    needs->label = Hud::Label("Needs", lock, {0.5f, 0.5f}, {0.0f, -20.0f}, {240.0f, 50.0f}, "", 28.0f);
+    needs->label->color = Hud::kGold;
     entry->Lock = lock;
 }
 
@@ -113,26 +113,26 @@ void BuildRow(GameObject& root) {
     image->preserveAspect = true;
     image->raycastTarget = false;
     row->itemImage = image;
-    row->ItemName = U::Label("ItemName", &root, {0.0f, 0.5f}, {120.0f, 0.0f}, {420.0f, 60.0f}, "", 32.0f);
+    row->ItemName = Hud::Label("ItemName", &root, {0.0f, 0.5f}, {120.0f, 0.0f}, {420.0f, 60.0f}, "", 32.0f);
     row->ItemName->alignment = rs::TextAnchor::MiddleLeft;
     Ref<ItemsToPurchaseUI> r(row);
-    U::Button("DecreaseQuantityButtonPressed", &root, {0.5f, 0.5f}, {80.0f, 0.0f}, {80.0f, 80.0f}, "-", U::kButton)
+    Hud::Button("DecreaseQuantityButtonPressed", &root, {0.5f, 0.5f}, {80.0f, 0.0f}, {80.0f, 80.0f}, "-", Hud::kButton)
         ->onClick.push_back([r] { r->DecreaseQuantityButtonPressed(); });
-    row->Quantity = U::Label("Quantity", &root, {0.5f, 0.5f}, {190.0f, 0.0f}, {120.0f, 60.0f}, "1", 36.0f);
+    row->Quantity = Hud::Label("Quantity", &root, {0.5f, 0.5f}, {190.0f, 0.0f}, {120.0f, 60.0f}, "1", 36.0f);
     row->Quantity->bold = true;
-    U::Button("IncreaseQuantityButtonPressed", &root, {0.5f, 0.5f}, {300.0f, 0.0f}, {80.0f, 80.0f}, "+", U::kButton)
+    Hud::Button("IncreaseQuantityButtonPressed", &root, {0.5f, 0.5f}, {300.0f, 0.0f}, {80.0f, 80.0f}, "+", Hud::kButton)
         ->onClick.push_back([r] { r->IncreaseQuantityButtonPressed(); });
-    row->ItemPrice = U::Label("ItemPrice", &root, {1.0f, 0.5f}, {-30.0f, 0.0f}, {200.0f, 60.0f}, "", 36.0f);
+    row->ItemPrice = Hud::Label("ItemPrice", &root, {1.0f, 0.5f}, {-30.0f, 0.0f}, {200.0f, 60.0f}, "", 36.0f);
     row->ItemPrice->alignment = rs::TextAnchor::MiddleRight;
-    row->ItemPrice->color = U::kGold;
+    row->ItemPrice->color = Hud::kGold;
 }
 
 rs::Text* ChargeLine(GameObject* parent, float y, const std::string& caption, const std::string& name, bool total) {
     Caption(parent, {0.5f, 0.0f}, {-130.0f, y}, {360.0f, 50.0f}, caption, total ? 36.0f : 30.0f, rs::TextAnchor::MiddleLeft);
-    rs::Text* value = U::Label(name, parent, {0.5f, 0.0f}, {130.0f, y}, {200.0f, 50.0f}, "0", total ? 40.0f : 32.0f);
+    rs::Text* value = Hud::Label(name, parent, {0.5f, 0.0f}, {130.0f, y}, {200.0f, 50.0f}, "0", total ? 40.0f : 32.0f);
     value->alignment = rs::TextAnchor::MiddleRight;
     value->bold = total;
-    if (total) value->color = U::kGold;
+    if (total) value->color = Hud::kGold;
     return value;
 }
 
@@ -159,14 +159,14 @@ ItemsList* BuildMartComputer(UI_Manager& hud, const MartSettings& settings, cons
     list->DeliveryChargesCost = settings.DeliveryChargesCost;
 
     // Main screen: Market above Fuel, Car Wash below.
-    U::Button("MarketButtonPressed", main, {0.5f, 0.5f}, {0.0f, 220.0f}, {520.0f, 140.0f}, "Market", U::kButton)
+    Hud::Button("MarketButtonPressed", main, {0.5f, 0.5f}, {0.0f, 220.0f}, {520.0f, 140.0f}, "Market", Hud::kButton)
         ->onClick.push_back([inv, m = Ref<GameObject>(market), h = Ref<GameObject>(main)] {
             inv->MarketButtonPressed();
             h->SetActive(false);
             m->SetActive(true);
         });
     const int price = settings.carWashPrice;
-    U::Button("ServicePurchasedOpen", main, {0.5f, 0.5f}, {0.0f, -100.0f}, {520.0f, 140.0f}, "Car Wash", U::kButton)
+    Hud::Button("ServicePurchasedOpen", main, {0.5f, 0.5f}, {0.0f, -100.0f}, {520.0f, 140.0f}, "Car Wash", Hud::kButton)
         ->onClick.push_back([inv, price, c = Ref<GameObject>(carWash)] {
             c->SetActive(true);
             inv->ServicePurchasedOpen(price);
@@ -178,10 +178,10 @@ ItemsList* BuildMartComputer(UI_Manager& hud, const MartSettings& settings, cons
 
     // The market menu.
     market->AddComponent<rs::Image>()->color = kScreen;
-    U::Label("Title", market, {0.5f, 1.0f}, {0.0f, -70.0f}, {900.0f, 90.0f}, "Market", 56.0f)->bold = true;
+    Hud::Label("Title", market, {0.5f, 1.0f}, {0.0f, -70.0f}, {900.0f, 90.0f}, "Market", 56.0f)->bold = true;
     Caption(market, {0.5f, 1.0f}, {0.0f, -130.0f}, {1200.0f, 40.0f}, "Pick the items to order, then press Next", 28.0f);
-    inventory->coinsText.push_back(U::Label("coinsText", market, {0.0f, 1.0f}, {140.0f, -70.0f}, {260.0f, 70.0f}, "0", 44.0f));
-    inventory->coinsText.back()->color = U::kGold;
+    inventory->coinsText.push_back(Hud::Label("coinsText", market, {0.0f, 1.0f}, {140.0f, -70.0f}, {260.0f, 70.0f}, "0", 44.0f));
+    inventory->coinsText.back()->color = Hud::kGold;
     rs::ScrollGrid* grid = rs::ui::CreateScrollGrid("ItemGrid", market, {0.5f, 0.5f}, {0.0f, -10.0f}, {1640.0f, 720.0f},
                                                            {260.0f, 320.0f});
     grid->columns = 5;
@@ -190,7 +190,7 @@ ItemsList* BuildMartComputer(UI_Manager& hud, const MartSettings& settings, cons
     list->itemParent_UI = &grid->content->gameObject();
     list->TogglePrefab_UI = Template("TogglePrefab_UI", BuildEntry);
     Ref<ItemsList> items_(list);
-    U::Button("NextButtonPressed", market, {1.0f, 0.0f}, {-200.0f, 90.0f}, {300.0f, 110.0f}, "Next", U::kGold)
+    Hud::Button("NextButtonPressed", market, {1.0f, 0.0f}, {-200.0f, 90.0f}, {300.0f, 110.0f}, "Next", Hud::kGold)
         ->onClick.push_back([items_, m = Ref<GameObject>(market)] {
             items_->NextButtonPressed();
             if (items_->ItemDetailsMenu->activeSelf()) m->SetActive(false);
@@ -198,7 +198,7 @@ ItemsList* BuildMartComputer(UI_Manager& hud, const MartSettings& settings, cons
     Back(market, "Back", {0.0f, 0.0f}, {180.0f, 90.0f}, market, main);
     GameObject* notice = &rs::ui::CreatePanel("SelectItemsFirst", market, {0.5f, 0.0f}, {0.0f, 90.0f}, {700.0f, 100.0f},
                                    {0.55f, 0.15f, 0.12f, 1.0f}, 18.0f)->gameObject();
-    U::Label("Message", notice, {0.5f, 0.5f}, {0.0f, 0.0f}, {680.0f, 90.0f}, "Select items first", 36.0f);
+    Hud::Label("Message", notice, {0.5f, 0.5f}, {0.0f, 0.0f}, {680.0f, 90.0f}, "Select items first", 36.0f);
     notice->AddComponent<DeactivateWithTime>()->Timer = 2;
     notice->SetActive(false);
     list->SelectItemsFirst = notice;
@@ -206,7 +206,7 @@ ItemsList* BuildMartComputer(UI_Manager& hud, const MartSettings& settings, cons
     // The order summary.
     summary->AddComponent<rs::Image>()->color = kScreen;
     list->ItemDetailsMenu = summary;
-    U::Label("Title", summary, {0.5f, 1.0f}, {0.0f, -70.0f}, {900.0f, 90.0f}, "Your Order", 56.0f)->bold = true;
+    Hud::Label("Title", summary, {0.5f, 1.0f}, {0.0f, -70.0f}, {900.0f, 90.0f}, "Your Order", 56.0f)->bold = true;
     rs::ScrollGrid* rows = rs::ui::CreateScrollGrid("PurchasedItemsListParent", summary, {0.5f, 1.0f}, {0.0f, -150.0f},
                                                            {1300.0f, 400.0f}, {1240.0f, 100.0f});
     rows->columns = 1;
@@ -220,9 +220,9 @@ ItemsList* BuildMartComputer(UI_Manager& hud, const MartSettings& settings, cons
     list->PackagingCharges = ChargeLine(totals, 175.0f, "Packaging", "PackagingCharges", false);
     list->DeliveryCharges = ChargeLine(totals, 120.0f, "Delivery", "DeliveryCharges", false);
     list->GrossAmount = ChargeLine(totals, 50.0f, "Total", "GrossAmount", true);
-    inventory->coinsText.push_back(U::Label("coinsText", summary, {0.0f, 1.0f}, {140.0f, -70.0f}, {260.0f, 70.0f}, "0", 44.0f));
-    inventory->coinsText.back()->color = U::kGold;
-    U::Button("PayButtonPressed", summary, {1.0f, 0.0f}, {-200.0f, 90.0f}, {300.0f, 110.0f}, "Pay", U::kGold)
+    inventory->coinsText.push_back(Hud::Label("coinsText", summary, {0.0f, 1.0f}, {140.0f, -70.0f}, {260.0f, 70.0f}, "0", 44.0f));
+    inventory->coinsText.back()->color = Hud::kGold;
+    Hud::Button("PayButtonPressed", summary, {1.0f, 0.0f}, {-200.0f, 90.0f}, {300.0f, 110.0f}, "Pay", Hud::kGold)
         ->onClick.push_back([items_] { items_->PayButtonPressed(); });
     Back(summary, "GoBackToMarketMenu", {0.0f, 0.0f}, {180.0f, 90.0f}, summary, market, [inv] { inv->GoBackToMarketMenu(); });
 
@@ -247,7 +247,7 @@ ItemsList* BuildMartComputer(UI_Manager& hud, const MartSettings& settings, cons
     keep->GetComponent<rs::RectTransform>()->anchoredPosition = {-170.0f, -200.0f};
     keep->FindChild("Caption")->GetComponent<rs::Text>()->text = "Back";
     keep->GetComponent<rs::Button>()->onClick.push_back(restoreCounter);
-    U::Button("RefuseCustomerButtonPressed", panel, {0.5f, 0.5f}, {170.0f, -200.0f}, {260.0f, 90.0f}, "Refuse", U::kClose)
+    Hud::Button("RefuseCustomerButtonPressed", panel, {0.5f, 0.5f}, {170.0f, -200.0f}, {260.0f, 90.0f}, "Refuse", Hud::kClose)
         ->onClick.push_back([restoreCounter] {
             CounterManager& counter = *CounterManager::instance;
             counter.RefuseCustomerButtonPressed();

@@ -35,7 +35,7 @@
 
 namespace {
 
-using P = GamePlayProps;
+using Props = GamePlayProps;
 
 const glm::vec3 kWall{0.93f, 0.90f, 0.82f};
 const glm::vec3 kTrim{0.16f, 0.55f, 0.32f};
@@ -59,7 +59,7 @@ void Obstacle(GameObject* o, glm::vec3 size) { o->AddComponent<rs::NavObstacle>(
 
 // A solid wall piece that customers walk around.
 GameObject* Wall(const std::string& name, GameObject* parent, glm::vec3 centre, glm::vec3 size, glm::vec3 colour = kWall) {
-    GameObject* o = P::Block(name, parent, centre, size, colour);
+    GameObject* o = Props::Block(name, parent, centre, size, colour);
     Obstacle(o, size);
     return o;
 }
@@ -67,7 +67,7 @@ GameObject* Wall(const std::string& name, GameObject* parent, glm::vec3 centre, 
 GameObject* Glass(const std::string& name, GameObject* parent, glm::vec3 centre, glm::vec3 size, bool solid) {
     auto material = std::make_shared<rs::Material>(kGlass);
     material->specular = 0.8f;
-    GameObject* o = P::Shape(name, parent, rs::MeshData::Box(size), material, centre);
+    GameObject* o = Props::Shape(name, parent, rs::MeshData::Box(size), material, centre);
     if (solid) {
         o->AddComponent<rs::BoxCollider>()->size = size;
         Obstacle(o, size);
@@ -95,7 +95,7 @@ std::shared_ptr<rs::Texture> TileTexture() {
 // A world-space label, 1 cm per canvas unit.
 rs::Text* WorldText(const std::string& name, GameObject* parent, glm::vec3 position, glm::vec3 euler, glm::vec2 size,
                     const std::string& text, float fontSize, glm::vec4 colour) {
-    GameObject* o = P::Place(name, parent, position, euler);
+    GameObject* o = Props::Place(name, parent, position, euler);
     o->AddComponent<rs::Canvas>()->renderMode = rs::CanvasRenderMode::WorldSpace;
     o->AddComponent<rs::RectTransform>()->sizeDelta = size;
     o->transform().localScale = glm::vec3(0.01f);
@@ -126,11 +126,11 @@ std::shared_ptr<rs::Texture> PosterTexture(glm::vec4 back, glm::vec4 shape, int 
 
 void Poster(GameObject* parent, glm::vec3 position, glm::vec3 euler, glm::vec4 back, glm::vec4 shape, int kind,
             const std::string& caption) {
-    GameObject* poster = P::Place("Poster", parent, position, euler);
+    GameObject* poster = Props::Place("Poster", parent, position, euler);
     auto material = std::make_shared<rs::Material>(glm::vec4(1.0f));
     material->SetTexture(PosterTexture(back, shape, kind));
     material->unlit = true;
-    P::Shape("Print", poster, rs::MeshData::Plane({0.8f, 1.1f}), material, {0.0f, 0.0f, 0.0f}, {90.0f, 0.0f, 0.0f});
+    Props::Shape("Print", poster, rs::MeshData::Plane({0.8f, 1.1f}), material, {0.0f, 0.0f, 0.0f}, {90.0f, 0.0f, 0.0f});
     WorldText("Caption", poster, {0.0f, -0.42f, -0.01f}, {0.0f, 180.0f, 0.0f}, {70.0f, 14.0f}, caption, 9.0f,
               {0.1f, 0.1f, 0.1f, 1.0f});
 }
@@ -138,7 +138,7 @@ void Poster(GameObject* parent, glm::vec3 position, glm::vec3 euler, glm::vec4 b
 void BuildShell(GameObject* mart) {
     auto tiles = std::make_shared<rs::Material>(glm::vec4(1.0f));
     tiles->SetTexture(TileTexture());
-    GameObject* floor = P::Shape("Floor", mart, rs::MeshData::Plane({14.0f, 8.0f}), tiles, {0.0f, kFloorTop, 13.0f});
+    GameObject* floor = Props::Shape("Floor", mart, rs::MeshData::Plane({14.0f, 8.0f}), tiles, {0.0f, kFloorTop, 13.0f});
     floor->AddComponent<rs::BoxCollider>()->size = {14.0f, 0.04f, 8.0f};
     floor->GetComponent<rs::BoxCollider>()->center = {0.0f, -0.02f, 0.0f};
     Walkable(floor, {14.0f, 0.04f, 8.0f});
@@ -152,21 +152,21 @@ void BuildShell(GameObject* mart) {
         const float cx = side * 4.3f;
         Wall("FrontWall", mart, {cx, 0.45f, 9.0f}, {5.6f, 0.9f, 0.2f});
         Glass("Window", mart, {cx, 1.75f, 9.0f}, {5.6f, 1.7f, 0.06f}, true);
-        P::Block("WindowFrame", mart, {cx, 2.62f, 9.0f}, {5.6f, 0.06f, 0.24f}, kTrim, false);
-        for (float x : {1.5f, 4.3f, 7.1f}) P::Block("Mullion", mart, {side * x, 1.75f, 9.0f}, {0.08f, 1.7f, 0.22f}, kTrim, false);
+        Props::Block("WindowFrame", mart, {cx, 2.62f, 9.0f}, {5.6f, 0.06f, 0.24f}, kTrim, false);
+        for (float x : {1.5f, 4.3f, 7.1f}) Props::Block("Mullion", mart, {side * x, 1.75f, 9.0f}, {0.08f, 1.7f, 0.22f}, kTrim, false);
     }
-    P::Block("Fascia", mart, {0.0f, 3.3f, 9.0f}, {14.4f, 1.4f, 0.2f}, kWall, false);
-    P::Block("GreenBand", mart, {0.0f, 3.75f, 8.88f}, {14.4f, 0.35f, 0.05f}, kTrim, false);
-    P::Block("DoorFrame", mart, {-1.5f, 1.3f, 9.0f}, {0.1f, 2.6f, 0.26f}, kTrim);
-    P::Block("DoorFrame", mart, {1.5f, 1.3f, 9.0f}, {0.1f, 2.6f, 0.26f}, kTrim);
-    P::Block("Roof", mart, {0.0f, 4.1f, 13.0f}, {14.8f, 0.2f, 8.8f}, {0.35f, 0.35f, 0.38f}, false);
-    P::Block("Ceiling", mart, {0.0f, 3.98f, 13.0f}, {14.0f, 0.04f, 8.0f}, {0.96f, 0.96f, 0.94f}, false);
-    GameObject* sign = P::Block("Sign", mart, {0.0f, 3.0f, 8.86f}, {5.0f, 0.7f, 0.08f}, {0.85f, 0.12f, 0.10f}, false);
+    Props::Block("Fascia", mart, {0.0f, 3.3f, 9.0f}, {14.4f, 1.4f, 0.2f}, kWall, false);
+    Props::Block("GreenBand", mart, {0.0f, 3.75f, 8.88f}, {14.4f, 0.35f, 0.05f}, kTrim, false);
+    Props::Block("DoorFrame", mart, {-1.5f, 1.3f, 9.0f}, {0.1f, 2.6f, 0.26f}, kTrim);
+    Props::Block("DoorFrame", mart, {1.5f, 1.3f, 9.0f}, {0.1f, 2.6f, 0.26f}, kTrim);
+    Props::Block("Roof", mart, {0.0f, 4.1f, 13.0f}, {14.8f, 0.2f, 8.8f}, {0.35f, 0.35f, 0.38f}, false);
+    Props::Block("Ceiling", mart, {0.0f, 3.98f, 13.0f}, {14.0f, 0.04f, 8.0f}, {0.96f, 0.96f, 0.94f}, false);
+    GameObject* sign = Props::Block("Sign", mart, {0.0f, 3.0f, 8.86f}, {5.0f, 0.7f, 0.08f}, {0.85f, 0.12f, 0.10f}, false);
     WorldText("SignText", sign, {0.0f, 0.0f, -0.05f}, {0.0f, 180.0f, 0.0f}, {480.0f, 60.0f}, "MINI MART", 48.0f, {1.0f, 1.0f, 1.0f, 1.0f});
     // Ceiling lights, in rows over the aisles.
     for (float x : {-4.5f, -1.0f, 2.5f, 5.5f})
         for (float z : {11.0f, 14.5f})
-            P::Shape("CeilingLight", mart, rs::MeshData::Box({1.4f, 0.05f, 0.35f}), P::Paint({1.0f, 0.98f, 0.9f}, 1.2f),
+            Props::Shape("CeilingLight", mart, rs::MeshData::Box({1.4f, 0.05f, 0.35f}), Props::Paint({1.0f, 0.98f, 0.9f}, 1.2f),
                      {x, 3.94f, z});
     Poster(mart, {-6.99f, 2.4f, 10.6f}, {0.0f, 90.0f, 0.0f}, {0.95f, 0.8f, 0.2f, 1.0f}, {0.85f, 0.15f, 0.1f, 1.0f}, 0, "SALE");
     Poster(mart, {-3.0f, 2.6f, 16.89f}, {0.0f, 0.0f, 0.0f}, {0.2f, 0.55f, 0.9f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f}, 1, "FRESH");
@@ -175,13 +175,13 @@ void BuildShell(GameObject* mart) {
 }
 
 void BuildDoor(GameObject* mart, GameObject& player) {
-    GameObject* door = P::Place("MartDoor", mart, {0.0f, 0.0f, 9.0f});
+    GameObject* door = Props::Place("MartDoor", mart, {0.0f, 0.0f, 9.0f});
     auto* animator = door->AddComponent<rs::Animator>();
     for (float side : {-1.0f, 1.0f}) {
-        GameObject* leaf = P::Place(side < 0 ? "LeftLeaf" : "RightLeaf", door, {side * 0.72f, 0.0f, 0.0f});
+        GameObject* leaf = Props::Place(side < 0 ? "LeftLeaf" : "RightLeaf", door, {side * 0.72f, 0.0f, 0.0f});
         Glass("Pane", leaf, {0.0f, 1.3f, 0.0f}, {1.4f, 2.5f, 0.04f}, false);
-        P::Shape("Rail", leaf, rs::MeshData::Box({1.44f, 0.08f, 0.07f}), P::Paint(kTrim), {0.0f, 2.56f, 0.0f});
-        P::Shape("Handle", leaf, rs::MeshData::Box({0.04f, 0.5f, 0.1f}), P::Paint({0.7f, 0.7f, 0.72f}), {-side * 0.6f, 1.1f, 0.0f});
+        Props::Shape("Rail", leaf, rs::MeshData::Box({1.44f, 0.08f, 0.07f}), Props::Paint(kTrim), {0.0f, 2.56f, 0.0f});
+        Props::Shape("Handle", leaf, rs::MeshData::Box({0.04f, 0.5f, 0.1f}), Props::Paint({0.7f, 0.7f, 0.72f}), {-side * 0.6f, 1.1f, 0.0f});
         animator->AddMove("Open", leaf->transform(), {side * 2.1f, 0.0f, -0.12f}, 0.6f);
     }
     animator->AddBool("Open", false);
@@ -195,19 +195,19 @@ void BuildDoor(GameObject* mart, GameObject& player) {
 // receives the twelve places where an item's packs stand (four per board).
 GameObject* ShelfUnit(const std::string& name, GameObject* parent, glm::vec3 position, float yaw, glm::vec3 colour,
                       std::vector<Transform*>& slots) {
-    GameObject* unit = P::Place(name, parent, position, {0.0f, yaw, 0.0f});
+    GameObject* unit = Props::Place(name, parent, position, {0.0f, yaw, 0.0f});
     const glm::vec3 size{2.4f, 1.75f, 0.45f};
-    P::Shape("Back", unit, rs::MeshData::Box({size.x, size.y, 0.04f}), P::Paint(colour * 0.85f), {0.0f, size.y * 0.5f, 0.2f});
+    Props::Shape("Back", unit, rs::MeshData::Box({size.x, size.y, 0.04f}), Props::Paint(colour * 0.85f), {0.0f, size.y * 0.5f, 0.2f});
     for (float x : {-1.18f, 1.18f})
-        P::Shape("Side", unit, rs::MeshData::Box({0.04f, size.y, size.z}), P::Paint(colour), {x, size.y * 0.5f, 0.0f});
-    P::Shape("Base", unit, rs::MeshData::Box({size.x, 0.12f, size.z}), P::Paint(kDark), {0.0f, 0.06f, 0.0f});
+        Props::Shape("Side", unit, rs::MeshData::Box({0.04f, size.y, size.z}), Props::Paint(colour), {x, size.y * 0.5f, 0.0f});
+    Props::Shape("Base", unit, rs::MeshData::Box({size.x, 0.12f, size.z}), Props::Paint(kDark), {0.0f, 0.06f, 0.0f});
     const float boards[] = {0.12f, 0.62f, 1.12f};
     for (float y : boards) {
-        P::Shape("Board", unit, rs::MeshData::Box({size.x - 0.08f, 0.03f, size.z - 0.04f}), P::Paint(colour), {0.0f, y, 0.0f});
-        P::Shape("PriceStrip", unit, rs::MeshData::Box({size.x - 0.08f, 0.05f, 0.01f}), P::Paint({0.95f, 0.85f, 0.2f}),
+        Props::Shape("Board", unit, rs::MeshData::Box({size.x - 0.08f, 0.03f, size.z - 0.04f}), Props::Paint(colour), {0.0f, y, 0.0f});
+        Props::Shape("PriceStrip", unit, rs::MeshData::Box({size.x - 0.08f, 0.05f, 0.01f}), Props::Paint({0.95f, 0.85f, 0.2f}),
                  {0.0f, y - 0.02f, -0.22f});
     }
-    P::Shape("Top", unit, rs::MeshData::Box({size.x, 0.03f, size.z}), P::Paint(colour), {0.0f, size.y, 0.0f});
+    Props::Shape("Top", unit, rs::MeshData::Box({size.x, 0.03f, size.z}), Props::Paint(colour), {0.0f, size.y, 0.0f});
     auto* box = unit->AddComponent<rs::BoxCollider>();
     box->size = size;
     box->center = {0.0f, size.y * 0.5f, 0.0f};
@@ -216,19 +216,19 @@ GameObject* ShelfUnit(const std::string& name, GameObject* parent, glm::vec3 pos
     obstacle->center = box->center;
     for (int row = 2; row >= 0; --row)
         for (int k = 0; k < 4; ++k)
-            slots.push_back(&P::Place("Slot", unit, {-0.84f + 0.56f * static_cast<float>(k), boards[row] + 0.015f, -0.02f})->transform());
+            slots.push_back(&Props::Place("Slot", unit, {-0.84f + 0.56f * static_cast<float>(k), boards[row] + 0.015f, -0.02f})->transform());
     return unit;
 }
 
 GameObject* Fridge(GameObject* parent, glm::vec3 position, std::vector<Transform*>& slots) {
     GameObject* fridge = ShelfUnit("Fridge", parent, position, 0.0f, {0.92f, 0.93f, 0.95f}, slots);
-    P::Shape("Cabinet", fridge, rs::MeshData::Box({2.5f, 0.35f, 0.5f}), P::Paint({0.92f, 0.93f, 0.95f}), {0.0f, 1.93f, 0.0f});
-    P::Shape("Light", fridge, rs::MeshData::Box({2.3f, 0.03f, 0.05f}), P::Paint({0.8f, 0.95f, 1.0f}, 1.4f), {0.0f, 1.72f, -0.15f});
+    Props::Shape("Cabinet", fridge, rs::MeshData::Box({2.5f, 0.35f, 0.5f}), Props::Paint({0.92f, 0.93f, 0.95f}), {0.0f, 1.93f, 0.0f});
+    Props::Shape("Light", fridge, rs::MeshData::Box({2.3f, 0.03f, 0.05f}), Props::Paint({0.8f, 0.95f, 1.0f}, 1.4f), {0.0f, 1.72f, -0.15f});
     WorldText("Label", fridge, {0.0f, 1.93f, -0.26f}, {0.0f, 180.0f, 0.0f}, {240.0f, 30.0f}, "COLD DRINKS", 24.0f,
               {0.1f, 0.35f, 0.7f, 1.0f});
     for (float x : {-0.6f, 0.6f}) {
         Glass("FridgeDoor", fridge, {x, 0.95f, -0.25f}, {1.18f, 1.6f, 0.03f}, false);
-        P::Shape("DoorHandle", fridge, rs::MeshData::Box({0.03f, 0.5f, 0.04f}), P::Paint({0.6f, 0.6f, 0.62f}),
+        Props::Shape("DoorHandle", fridge, rs::MeshData::Box({0.03f, 0.5f, 0.04f}), Props::Paint({0.6f, 0.6f, 0.62f}),
                  {x > 0 ? 0.05f : -0.05f, 1.0f, -0.28f});
     }
     return fridge;
@@ -242,25 +242,25 @@ struct Counter {
 Counter BuildCounter(GameObject* mart, const MartSettings& settings, const std::vector<ItemData*>& items,
                      const std::string& computerLabel) {
     Counter out;
-    GameObject* counter = P::Place("Counter", mart, {4.0f, 0.0f, 12.5f});
-    GameObject* body = P::Block("CounterBody", counter, {0.0f, 0.48f, 0.0f}, {0.8f, 0.96f, 3.4f}, kWood);
+    GameObject* counter = Props::Place("Counter", mart, {4.0f, 0.0f, 12.5f});
+    GameObject* body = Props::Block("CounterBody", counter, {0.0f, 0.48f, 0.0f}, {0.8f, 0.96f, 3.4f}, kWood);
     Obstacle(body, {0.8f, 0.96f, 3.4f});
-    P::Block("CounterTop", counter, {0.0f, 0.98f, 0.0f}, {0.9f, 0.04f, 3.5f}, {0.25f, 0.25f, 0.28f}, false);
-    P::Block("CounterPanel", counter, {-0.41f, 0.5f, 0.0f}, {0.02f, 0.6f, 3.2f}, kTrim, false);
+    Props::Block("CounterTop", counter, {0.0f, 0.98f, 0.0f}, {0.9f, 0.04f, 3.5f}, {0.25f, 0.25f, 0.28f}, false);
+    Props::Block("CounterPanel", counter, {-0.41f, 0.5f, 0.0f}, {0.02f, 0.6f, 3.2f}, kTrim, false);
     // The till: a drawer, keys and a small screen, where the receipt comes out.
-    GameObject* till = P::Place("Till", counter, {0.05f, 1.0f, -1.15f});
-    P::Shape("Drawer", till, rs::MeshData::Box({0.42f, 0.12f, 0.42f}), P::Paint(kDark), {0.0f, 0.06f, 0.0f});
-    P::Shape("Keys", till, rs::MeshData::Wedge({0.36f, 0.08f, 0.3f}), P::Paint({0.3f, 0.3f, 0.33f}), {0.0f, 0.16f, 0.03f},
+    GameObject* till = Props::Place("Till", counter, {0.05f, 1.0f, -1.15f});
+    Props::Shape("Drawer", till, rs::MeshData::Box({0.42f, 0.12f, 0.42f}), Props::Paint(kDark), {0.0f, 0.06f, 0.0f});
+    Props::Shape("Keys", till, rs::MeshData::Wedge({0.36f, 0.08f, 0.3f}), Props::Paint({0.3f, 0.3f, 0.33f}), {0.0f, 0.16f, 0.03f},
              {0.0f, -90.0f, 0.0f});
-    P::Shape("TillScreen", till, rs::MeshData::Box({0.03f, 0.14f, 0.22f}), P::Paint({0.3f, 0.9f, 0.5f}, 0.8f), {-0.2f, 0.28f, 0.0f});
-    P::Shape("Printer", till, rs::MeshData::Box({0.16f, 0.1f, 0.14f}), P::Paint({0.85f, 0.85f, 0.85f}), {0.1f, 0.17f, 0.2f});
+    Props::Shape("TillScreen", till, rs::MeshData::Box({0.03f, 0.14f, 0.22f}), Props::Paint({0.3f, 0.9f, 0.5f}, 0.8f), {-0.2f, 0.28f, 0.0f});
+    Props::Shape("Printer", till, rs::MeshData::Box({0.16f, 0.1f, 0.14f}), Props::Paint({0.85f, 0.85f, 0.85f}), {0.1f, 0.17f, 0.2f});
 
     // The computer, its screen toward the player behind the counter.
-    GameObject* computer = P::Place("Computer", counter, {0.05f, 1.0f, 1.1f}, {0.0f, -90.0f, 0.0f});
-    P::Shape("Monitor", computer, rs::MeshData::Box({0.6f, 0.4f, 0.06f}), P::Paint({0.1f, 0.1f, 0.12f}), {0.0f, 0.3f, 0.0f});
-    P::Shape("Screen", computer, rs::MeshData::Box({0.54f, 0.34f, 0.01f}), P::Paint({0.3f, 0.6f, 0.9f}, 0.7f), {0.0f, 0.3f, -0.035f});
-    P::Shape("Stand", computer, rs::MeshData::Box({0.08f, 0.1f, 0.08f}), P::Paint({0.1f, 0.1f, 0.12f}), {0.0f, 0.05f, 0.0f});
-    P::Shape("Keyboard", computer, rs::MeshData::Box({0.45f, 0.02f, 0.15f}), P::Paint({0.2f, 0.2f, 0.22f}), {0.0f, 0.01f, -0.22f});
+    GameObject* computer = Props::Place("Computer", counter, {0.05f, 1.0f, 1.1f}, {0.0f, -90.0f, 0.0f});
+    Props::Shape("Monitor", computer, rs::MeshData::Box({0.6f, 0.4f, 0.06f}), Props::Paint({0.1f, 0.1f, 0.12f}), {0.0f, 0.3f, 0.0f});
+    Props::Shape("Screen", computer, rs::MeshData::Box({0.54f, 0.34f, 0.01f}), Props::Paint({0.3f, 0.6f, 0.9f}, 0.7f), {0.0f, 0.3f, -0.035f});
+    Props::Shape("Stand", computer, rs::MeshData::Box({0.08f, 0.1f, 0.08f}), Props::Paint({0.1f, 0.1f, 0.12f}), {0.0f, 0.05f, 0.0f});
+    Props::Shape("Keyboard", computer, rs::MeshData::Box({0.45f, 0.02f, 0.15f}), Props::Paint({0.2f, 0.2f, 0.22f}), {0.0f, 0.01f, -0.22f});
     auto* screenBox = computer->AddComponent<rs::BoxCollider>();
     screenBox->size = {0.7f, 0.6f, 0.3f};
     screenBox->center = {0.0f, 0.3f, 0.0f};
@@ -268,11 +268,11 @@ Counter BuildCounter(GameObject* mart, const MartSettings& settings, const std::
     computer->AddComponent<ComputerScreenInteractable>()->interactionString = computerLabel;
     out.computer = computer;
 
-    auto* manager = P::Place("CounterManager", counter, {0.0f, 0.0f, 0.0f})->AddComponent<CounterManager>();
+    auto* manager = Props::Place("CounterManager", counter, {0.0f, 0.0f, 0.0f})->AddComponent<CounterManager>();
     out.manager = manager;
 
     // The counter-top model of each item, where the sale takes place.
-    GameObject* shown = P::Place("itemsAvailable", counter, {0.0f, 1.0f, 0.0f});
+    GameObject* shown = Props::Place("itemsAvailable", counter, {0.0f, 1.0f, 0.0f});
     for (ItemData* item : items) {
         const MartItem& design = settings.items[static_cast<std::size_t>(item->itemIndex)];
         GameObject* model = MartPacks::Pack(design.name, shown, design, {0.0f, 0.0f, 0.0f});
@@ -281,15 +281,15 @@ Counter BuildCounter(GameObject* mart, const MartSettings& settings, const std::
         manager->itemsAvailable.emplace_back(model);
     }
 
-    GameObject* bell = P::Place("CounterObj", counter, {0.15f, 1.0f, -0.55f});
-    P::Shape("Base", bell, rs::MeshData::Cylinder(0.07f, 0.02f, 12), P::Paint(kDark), {0.0f, 0.01f, 0.0f});
-    P::Shape("Bell", bell, rs::MeshData::Sphere(0.06f, 12, 6), P::Paint({0.9f, 0.75f, 0.25f}), {0.0f, 0.04f, 0.0f});
+    GameObject* bell = Props::Place("CounterObj", counter, {0.15f, 1.0f, -0.55f});
+    Props::Shape("Base", bell, rs::MeshData::Cylinder(0.07f, 0.02f, 12), Props::Paint(kDark), {0.0f, 0.01f, 0.0f});
+    Props::Shape("Bell", bell, rs::MeshData::Sphere(0.06f, 12, 6), Props::Paint({0.9f, 0.75f, 0.25f}), {0.0f, 0.04f, 0.0f});
     manager->CounterObj = bell;
 
     // Shown while a customer whose item is out of stock waits: using it opens the refusal.
-    GameObject* deal = P::Place("DealWithCustomerObj", counter, {0.0f, 1.0f, 0.0f});
-    P::Shape("Stand", deal, rs::MeshData::Cylinder(0.02f, 0.4f, 8), P::Paint(kDark), {0.0f, 0.2f, 0.0f});
-    GameObject* board = P::Shape("Board", deal, rs::MeshData::Box({0.04f, 0.3f, 0.5f}), P::Paint({0.9f, 0.2f, 0.15f}, 0.4f),
+    GameObject* deal = Props::Place("DealWithCustomerObj", counter, {0.0f, 1.0f, 0.0f});
+    Props::Shape("Stand", deal, rs::MeshData::Cylinder(0.02f, 0.4f, 8), Props::Paint(kDark), {0.0f, 0.2f, 0.0f});
+    GameObject* board = Props::Shape("Board", deal, rs::MeshData::Box({0.04f, 0.3f, 0.5f}), Props::Paint({0.9f, 0.2f, 0.15f}, 0.4f),
                                  {0.0f, 0.5f, 0.0f});
     WorldText("Text", board, {0.03f, 0.0f, 0.0f}, {0.0f, 90.0f, 0.0f}, {48.0f, 28.0f}, "OUT OF\nSTOCK", 9.0f, {1, 1, 1, 1});
     WorldText("Text", board, {-0.03f, 0.0f, 0.0f}, {0.0f, -90.0f, 0.0f}, {48.0f, 28.0f}, "OUT OF\nSTOCK", 9.0f, {1, 1, 1, 1});
@@ -302,17 +302,17 @@ Counter BuildCounter(GameObject* mart, const MartSettings& settings, const std::
     manager->DealWithCustomerObj = deal;
 
     // The sale: the receipt prints at the till, then the wrapped purchase waits on the counter.
-    GameObject* sale = P::Place("SaleItemObjActivator", counter, {0.0f, 1.0f, 0.0f});
+    GameObject* sale = Props::Place("SaleItemObjActivator", counter, {0.0f, 1.0f, 0.0f});
     auto* saleBox = sale->AddComponent<rs::BoxCollider>();
     saleBox->size = {0.6f, 0.5f, 0.6f};
     saleBox->center = {0.0f, 0.2f, 0.0f};
     saleBox->isTrigger = true;
     auto* seller = sale->AddComponent<SaleItemZellActivator>();
     seller->interactionString = settings.Text("SaleItem");
-    GameObject* receipt = P::Place("Receipt", sale, {0.1f, 0.2f, -0.95f});
-    GameObject* paper = P::Shape("Paper", receipt, rs::MeshData::Box({0.005f, 0.22f, 0.1f}), P::Paint({1.0f, 1.0f, 0.97f}, 0.3f),
+    GameObject* receipt = Props::Place("Receipt", sale, {0.1f, 0.2f, -0.95f});
+    GameObject* paper = Props::Shape("Paper", receipt, rs::MeshData::Box({0.005f, 0.22f, 0.1f}), Props::Paint({1.0f, 1.0f, 0.97f}, 0.3f),
                                  {0.0f, 0.11f, 0.0f});
-    P::Shape("Lines", paper, rs::MeshData::Box({0.007f, 0.12f, 0.07f}), P::Paint({0.3f, 0.3f, 0.3f}), {0.0f, 0.0f, 0.0f});
+    Props::Shape("Lines", paper, rs::MeshData::Box({0.007f, 0.12f, 0.07f}), Props::Paint({0.3f, 0.3f, 0.3f}), {0.0f, 0.0f, 0.0f});
     receipt->transform().localScale = {1.0f, 0.05f, 1.0f};
     auto* printer = receipt->AddComponent<rs::Animator>();
     printer->AddBool("Print", true);
@@ -321,24 +321,24 @@ Counter BuildCounter(GameObject* mart, const MartSettings& settings, const std::
     Sound(receipt, "receipt_printer", true);
     receipt->SetActive(false);
     seller->Receipt = receipt;
-    GameObject* bag = P::Place("FinalProduct", sale, {0.0f, 0.0f, 0.0f});
-    P::Shape("Bag", bag, rs::MeshData::RoundedBox({0.26f, 0.3f, 0.18f}, 0.02f), P::Paint({0.92f, 0.85f, 0.62f}), {0.0f, 0.15f, 0.0f});
-    P::Shape("Logo", bag, rs::MeshData::Box({0.27f, 0.1f, 0.1f}), P::Paint({0.85f, 0.12f, 0.10f}), {0.0f, 0.17f, 0.0f});
+    GameObject* bag = Props::Place("FinalProduct", sale, {0.0f, 0.0f, 0.0f});
+    Props::Shape("Bag", bag, rs::MeshData::RoundedBox({0.26f, 0.3f, 0.18f}, 0.02f), Props::Paint({0.92f, 0.85f, 0.62f}), {0.0f, 0.15f, 0.0f});
+    Props::Shape("Logo", bag, rs::MeshData::Box({0.27f, 0.1f, 0.1f}), Props::Paint({0.85f, 0.12f, 0.10f}), {0.0f, 0.17f, 0.0f});
     Sound(bag, "cash_register", true);
     bag->SetActive(false);
     seller->FinalProduct = bag;
-    GameObject* sparkle = P::Place("particles", sale, {0.0f, 0.01f, 0.0f});
-    P::Shape("Ring", sparkle, rs::MeshData::Torus(0.24f, 0.015f, 24, 6), P::Paint({1.0f, 0.85f, 0.2f}, 1.5f), {0.0f, 0.0f, 0.0f});
+    GameObject* sparkle = Props::Place("particles", sale, {0.0f, 0.01f, 0.0f});
+    Props::Shape("Ring", sparkle, rs::MeshData::Torus(0.24f, 0.015f, 24, 6), Props::Paint({1.0f, 0.85f, 0.2f}, 1.5f), {0.0f, 0.0f, 0.0f});
     for (int k = 0; k < 6; ++k) {
         const float a = static_cast<float>(k) * 1.047f;
-        P::Shape("Spark", sparkle, rs::MeshData::Sphere(0.02f, 6, 4), P::Paint({1.0f, 0.95f, 0.5f}, 2.0f),
+        Props::Shape("Spark", sparkle, rs::MeshData::Sphere(0.02f, 6, 4), Props::Paint({1.0f, 0.95f, 0.5f}, 2.0f),
                  {0.26f * std::cos(a), 0.08f + 0.05f * static_cast<float>(k % 3), 0.26f * std::sin(a)});
     }
     seller->particles = sparkle;
     sale->SetActive(false);
     manager->SaleItemObjActivator = sale;
 
-    GameObject* camera = P::Place("CounterCamera", counter, {2.0f, 2.1f, 0.0f}, {-35.0f, 90.0f, 0.0f});
+    GameObject* camera = Props::Place("CounterCamera", counter, {2.0f, 2.1f, 0.0f}, {-35.0f, 90.0f, 0.0f});
     camera->AddComponent<rs::Camera>()->depth = 4.0f;
     camera->SetActive(false);
     manager->CounterCamera = camera;
@@ -355,10 +355,10 @@ void BuildCustomers(const MartSettings& settings) {
     manager->Customers = CustomerTemplates::Make(settings.CustomerShoppingTimings, GameClips::Get("customer_served"));
     manager->MaxNumberOfCustomersCanSpawn = settings.MaxNumberOfCustomersCanSpawn;
     const auto spots = [root](const std::string& name, const std::vector<glm::vec3>& places, std::vector<Ref<Transform>>& out) {
-        GameObject* group = P::Place(name, root, {0.0f, 0.0f, 0.0f});
+        GameObject* group = Props::Place(name, root, {0.0f, 0.0f, 0.0f});
         for (std::size_t k = 0; k < places.size(); ++k) {
             const std::string spot = k == 0 ? name : name + " (" + std::to_string(k) + ")";
-            out.emplace_back(&P::Place(spot, group, places[k])->transform());
+            out.emplace_back(&Props::Place(spot, group, places[k])->transform());
         }
     };
     spots("spawnPoints", {{-1.0f, 0.0f, 6.6f}, {1.0f, 0.0f, 6.4f}}, manager->spawnPoints);
@@ -368,7 +368,7 @@ void BuildCustomers(const MartSettings& settings) {
     spots("Queue", {{2.4f, 0.0f, 10.8f}, {1.5f, 0.0f, 10.0f}}, manager->Queue);
     spots("WentBackPosition", {{-3.5f, 0.0f, 6.2f}, {3.5f, 0.0f, 6.4f}}, manager->WentBackPosition);
     // The customer being served stands before the counter's middle, facing the player.
-    manager->CounterPosition = P::Place("CounterPosition", root, {3.0f, 0.0f, 12.5f}, {0.0f, -90.0f, 0.0f});
+    manager->CounterPosition = Props::Place("CounterPosition", root, {3.0f, 0.0f, 12.5f}, {0.0f, -90.0f, 0.0f});
 }
 
 }  // namespace
@@ -378,7 +378,7 @@ MartScene BuildMartScene(const MartSettings& settings, GameObject& player, const
     GameObject* mart = GameObject::Create("Mart");
     BuildShell(mart);
     BuildDoor(mart, player);
-    GameObject* apron = P::Block("MartApron", mart, {0.0f, 0.012f, 7.0f}, {18.0f, 0.02f, 4.0f}, {0.56f, 0.56f, 0.54f}, false);
+    GameObject* apron = Props::Block("MartApron", mart, {0.0f, 0.012f, 7.0f}, {18.0f, 0.02f, 4.0f}, {0.56f, 0.56f, 0.54f}, false);
     Walkable(apron, {18.0f, 0.02f, 4.0f});
 
     std::vector<Transform*> slots;

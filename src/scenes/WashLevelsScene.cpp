@@ -44,7 +44,7 @@ using nlohmann::json;
 namespace {
 
 using Palette = MenuWidgets::Palette;
-using P = GamePlayProps;
+using Props = GamePlayProps;
 
 struct WashGun {
     std::string name;
@@ -340,10 +340,10 @@ void BuildWashLevel(Scene&) {
     }
     std::shared_ptr<GameData> data = Record();
 
-    GameObject* sun = P::Place("Sun", nullptr, glm::vec3(0.0f), {50.0f, 30.0f, 0.0f});
+    GameObject* sun = Props::Place("Sun", nullptr, glm::vec3(0.0f), {50.0f, 30.0f, 0.0f});
     sun->AddComponent<rs::Light>();
-    P::Block("Floor", nullptr, {0.0f, -0.05f, 0.0f}, {30.0f, 0.1f, 30.0f}, {0.5f, 0.52f, 0.56f}, false);
-    P::Block("BackWall", nullptr, {0.0f, 2.0f, 8.0f}, {16.0f, 4.0f, 0.2f}, {0.8f, 0.86f, 0.92f});
+    Props::Block("Floor", nullptr, {0.0f, -0.05f, 0.0f}, {30.0f, 0.1f, 30.0f}, {0.5f, 0.52f, 0.56f}, false);
+    Props::Block("BackWall", nullptr, {0.0f, 2.0f, 8.0f}, {16.0f, 4.0f, 0.2f}, {0.8f, 0.86f, 0.92f});
 
     auto* counter = GameObject::Create("changeCounter")->AddComponent<rs::ChangeCounterText>();
     auto* handler = GameObject::Create("GamePlayHandler")->AddComponent<GamePlayHandler>();
@@ -372,7 +372,7 @@ void BuildWashLevel(Scene&) {
         const WashGun& g = s.guns[i];
         GameObject* washer = GameObject::Create("Washer" + std::to_string(i));
         auto* walker = washer->AddComponent<rs::FirstPersonPlayer>();
-        GameObject* camera = P::Place("WasherCamera", washer, {0.0f, 1.6f, 0.0f});
+        GameObject* camera = Props::Place("WasherCamera", washer, {0.0f, 1.6f, 0.0f});
         camera->AddComponent<rs::Camera>()->depth = 2.0f;
         walker->cameraTransform = &camera->transform();
         // The washer stands still and aims with the keys, so the mouse stays free for the buttons.
@@ -398,7 +398,7 @@ void BuildWashLevel(Scene&) {
 
     // The intro: a sweep round the car, then the washer's own view.
     GameObject* timeline = GameObject::Create("CameraTimeline");
-    GameObject* intro = P::Place("StartCutCam", timeline, {-7.0f, 3.5f, -7.0f}, {20.0f, 45.0f, 0.0f});
+    GameObject* intro = Props::Place("StartCutCam", timeline, {-7.0f, 3.5f, -7.0f}, {20.0f, 45.0f, 0.0f});
     intro->AddComponent<rs::Camera>()->depth = 5.0f;
     auto* sweep = intro->AddComponent<rs::Animator>();
     sweep->AddMove("Play", intro->transform(), {5.0f, 2.2f, -6.0f}, 2.5f);
