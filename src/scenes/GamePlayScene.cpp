@@ -452,6 +452,12 @@ void BuildGamePlay(Scene&) {
     BuildCarWash(hud, player.player, &panels);
     TutorialPlaces places;
     places.marketRoute = mart.marketRoute;
+    // The way to the mart begins a few steps ahead of the first view, wherever that faces.
+    const Transform& start = player.player.transform();
+    glm::vec3 ahead = start.forward();
+    ahead.y = 0.0f;
+    if (glm::length(ahead) > 1e-3f)
+        places.marketRoute.insert(places.marketRoute.begin(), start.position() + glm::normalize(ahead) * 4.0f + glm::vec3(0.0f, 0.03f, 0.0f));
     places.gasStationRoute = mart.gasStationRoute;
     places.computer = mart.computer->transform().position();
     places.nozzle = nozzle->transform().position();

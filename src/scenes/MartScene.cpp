@@ -255,14 +255,15 @@ Counter BuildCounter(GameObject* mart, const MartSettings& settings, const std::
     Props::Shape("TillScreen", till, rs::MeshData::Box({0.03f, 0.14f, 0.22f}), Props::Paint({0.3f, 0.9f, 0.5f}, 0.8f), {-0.2f, 0.28f, 0.0f});
     Props::Shape("Printer", till, rs::MeshData::Box({0.16f, 0.1f, 0.14f}), Props::Paint({0.85f, 0.85f, 0.85f}), {0.1f, 0.17f, 0.2f});
 
-    // The computer, its screen toward the player behind the counter.
-    GameObject* computer = Props::Place("Computer", counter, {0.05f, 1.0f, 1.1f}, {0.0f, -90.0f, 0.0f});
+    // The computer, its screen toward the player behind the counter, at the counter's far end:
+    // from where the player stands to use it, the customer and the item on sale stay in view.
+    GameObject* computer = Props::Place("Computer", counter, {0.05f, 1.0f, 1.4f}, {0.0f, -90.0f, 0.0f});
     Props::Shape("Monitor", computer, rs::MeshData::Box({0.6f, 0.4f, 0.06f}), Props::Paint({0.1f, 0.1f, 0.12f}), {0.0f, 0.3f, 0.0f});
     Props::Shape("Screen", computer, rs::MeshData::Box({0.54f, 0.34f, 0.01f}), Props::Paint({0.3f, 0.6f, 0.9f}, 0.7f), {0.0f, 0.3f, -0.035f});
     Props::Shape("Stand", computer, rs::MeshData::Box({0.08f, 0.1f, 0.08f}), Props::Paint({0.1f, 0.1f, 0.12f}), {0.0f, 0.05f, 0.0f});
     Props::Shape("Keyboard", computer, rs::MeshData::Box({0.45f, 0.02f, 0.15f}), Props::Paint({0.2f, 0.2f, 0.22f}), {0.0f, 0.01f, -0.22f});
     auto* screenBox = computer->AddComponent<rs::BoxCollider>();
-    screenBox->size = {0.7f, 0.6f, 0.3f};
+    screenBox->size = {0.62f, 0.5f, 0.3f};  // no wider than the monitor, so looking past it finds the counter
     screenBox->center = {0.0f, 0.3f, 0.0f};
     screenBox->isTrigger = true;
     computer->AddComponent<ComputerScreenInteractable>()->interactionString = computerLabel;
@@ -413,7 +414,7 @@ MartScene BuildMartScene(const MartSettings& settings, GameObject& player, const
     // It starts in front of the player's first view (toward the forecourt) and turns back in
     // through the door, round the counter's end to the computer.
     out.marketRoute = {{3.4f, 0.03f, 5.4f}, {1.6f, 0.03f, 5.3f}, {0.3f, 0.03f, 7.0f}, {0.0f, 0.05f, 9.8f},
-                       {2.6f, 0.05f, 14.9f}, {5.0f, 0.05f, 14.9f}, {5.4f, 0.05f, 13.6f}};
+                       {2.6f, 0.05f, 14.9f}, {5.0f, 0.05f, 14.9f}, {5.4f, 0.05f, 13.9f}};
     out.gasStationRoute = {{5.4f, 0.05f, 13.4f}, {5.0f, 0.05f, 14.9f}, {2.6f, 0.05f, 14.9f}, {0.0f, 0.05f, 10.2f},
                            {0.0f, 0.02f, 7.0f}, {1.5f, 0.02f, -1.0f}, {1.2f, 0.02f, -6.2f}};
     return out;
