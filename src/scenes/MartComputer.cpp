@@ -272,5 +272,8 @@ ItemsList* BuildMartComputer(UI_Manager& hud, const MartSettings& settings, cons
     }
     Caption(card, {0.5f, 1.0f}, {-120.0f, -280.0f}, {400.0f, 40.0f}, "Wanted", 26.0f);
     Caption(card, {0.5f, 1.0f}, {200.0f, -280.0f}, {200.0f, 40.0f}, "Stock price", 26.0f);
+    // The line moves down clear of the two captions.
+    if (GameObject* message = card->FindChild("Message"))
+        if (auto* rect = message->GetComponent<rs::RectTransform>()) rect->anchoredPosition = {0.0f, -95.0f};
     return list;
 }
