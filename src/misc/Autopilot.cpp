@@ -857,7 +857,7 @@ void Autopilot::Run(double seconds) {
         if (rs::PlayerPrefs::GetFloat("TotalFuel") < kLowFuel || shortOfFuel_) {
             OrderFuel();
             if (shortOfFuel_ || rs::PlayerPrefs::GetFloat("TotalFuel") < kLowFuel) Fuel();
-        } else if (elapsed_ >= nextVideo_ && !carAtPump && !CustomerWaiting()) {
+        } else if (elapsed_ >= nextVideo_ && !carAtPump) {
             WatchVideo();
         } else if (CustomerWaiting() && (!carAtPump || AtMart())) {
             ServeCustomer();
