@@ -19,6 +19,8 @@ struct RenderSettings {
     int shadowMapSize = 0;
     // Four filtered taps for a soft shadow edge instead of one.
     bool softShadows = false;
+    // Light worked out per vertex instead of per pixel (shadow map and fog stay per pixel).
+    bool vertexLighting = false;
     // Distance fog and the sky's clouds.
     bool fog = true;
     bool clouds = true;
