@@ -41,8 +41,7 @@ GameObject* GamePlayProps::Place(const std::string& name, GameObject* parent, co
 }
 
 rs::Text* GamePlayProps::WorldText(const std::string& name, GameObject* parent, const glm::vec3& position, float yaw,
-                                   const glm::vec2& size, const std::string& text, float fontSize, const glm::vec4& colour,
-                                   bool bold) {
+                                   glm::vec2 size, const std::string& text, float fontSize, glm::vec4 colour, bool bold) {
     GameObject* o = Place(name, parent, position, {0.0f, yaw, 0.0f});
     o->AddComponent<rs::Canvas>()->renderMode = rs::CanvasRenderMode::WorldSpace;
     o->AddComponent<rs::RectTransform>()->sizeDelta = size * 100.0f;

@@ -24,12 +24,10 @@ public:
     // A box mesh with a matching box collider (unless `solid` is false).
     static GameObject* Block(const std::string& name, GameObject* parent, const glm::vec3& position, const glm::vec3& size,
                              const glm::vec3& colour, bool solid = true);
-    // A sign face in the world: a canvas of `size` metres at 1 cm a unit, readable from its +z
-    // side (turn it with `yaw` degrees), with its text on one line unless it holds line breaks.
-    static rs::Text* WorldText(const std::string& name, GameObject* parent, const glm::vec3& position, float yaw,
-                               const glm::vec2& size, const std::string& text, float fontSize, const glm::vec4& colour,
-                               bool bold = true);
     // An empty object marking a place.
     static GameObject* Place(const std::string& name, GameObject* parent, const glm::vec3& position,
                              const glm::vec3& eulerDegrees = glm::vec3(0.0f));
+    // A one-line sign in the world, `size` metres, readable from the side its +z faces.
+    static rs::Text* WorldText(const std::string& name, GameObject* parent, const glm::vec3& position, float yaw,
+                               glm::vec2 size, const std::string& text, float fontSize, glm::vec4 colour, bool bold = true);
 };
