@@ -780,9 +780,8 @@ void Renderer::Execute(glm::ivec2 target, float scale, RenderStats& stats, Rende
         glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneTarget->Framebuffer());
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(bound));
         glDisable(GL_SCISSOR_TEST);
-        // Whole-pixel enlargements copy texels as they are (cheaper than filtering on a CPU).
-        const bool whole = target.x % sceneSize.x == 0 && target.y % sceneSize.y == 0 && target.x / sceneSize.x == target.y / sceneSize.y;
-        glBlitFramebuffer(0, 0, sceneSize.x, sceneSize.y, 0, 0, target.x, target.y, GL_COLOR_BUFFER_BIT, whole ? GL_NEAREST : GL_LINEAR);
+        const bool nearest = sceneSize == target || settings_.blockyUpscale;
+        glBlitFramebuffer(0, 0, sceneSize.x, sceneSize.y, 0, 0, target.x, target.y, GL_COLOR_BUFFER_BIT, nearest ? GL_NEAREST : GL_LINEAR);
         // The screen UI that follows draws without depth, so the window's depth buffer is left alone.
         glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
         glViewport(0, 0, target.x, target.y);
