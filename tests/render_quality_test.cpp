@@ -112,6 +112,12 @@ protected:
         ASSERT_TRUE(renderer_);
         ground_ = Mesh::Create(MeshData::Plane({40, 40}), "ground");
         box_ = Mesh::Create(MeshData::Box({1.5f, 1.5f, 1.5f}), "box");
+        // A colour texture, as the station's surfaces have: its texels are stored in sRGB.
+        Bitmap tiles(8, 8);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x) tiles.Set(x, y, (x + y) % 2 ? glm::u8vec4{190, 170, 150, 255} : glm::u8vec4{120, 130, 140, 255});
+        groundMaterial_ = Material(glm::vec4(0.8f, 0.8f, 0.8f, 1.0f));
+        groundMaterial_.SetTexture(Texture::Create(std::move(tiles), TextureOptions{false, false, true, true}));
     }
 
     glm::ivec2 ToPixel(glm::vec3 p) const {
@@ -131,7 +137,7 @@ protected:
         r.Env().sunDirection = glm::normalize(glm::vec3(1.0f, -1.0f, 0.0f));
         r.Env().shadowRadius = shadowRadius;
         r.Env().fog = false;
-        r.DrawMesh(*ground_, glm::mat4(1.0f), Material({0.6f, 0.6f, 0.6f, 1.0f}));
+        r.DrawMesh(*ground_, glm::mat4(1.0f), groundMaterial_);
         r.DrawMesh(*box_, glm::translate(glm::mat4(1.0f), {0, 0.75f, 0}), Material({0.9f, 0.3f, 0.25f, 1.0f}));
         r.DrawRect(kPanel, {0.1f, 0.1f, 0.15f, 1.0f}, 0);
         TextStyle label;
@@ -145,6 +151,7 @@ protected:
     std::unique_ptr<Window> window_;
     std::unique_ptr<Renderer> renderer_;
     std::shared_ptr<Mesh> ground_, box_;
+    Material groundMaterial_;
 };
 
 float Luma(glm::u8vec4 c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; }
@@ -202,9 +209,11 @@ TEST_F(QualityFrame, LightAtTheCornersLooksLikeLightPerPixelAndKeepsTheShadow) {
         for (int x = 0; x < kSize.x; ++x)
             for (int ch = 0; ch < 3; ++ch) diff += std::abs(int(a.At(x, y)[ch]) - int(b.At(x, y)[ch]));
     EXPECT_LT(diff / (kSize.x * kSize.y * 3), 4.0) << "the same picture, give or take the highlights";
+    RenderSettings unshadowed = perVertex;
+    unshadowed.shadowMapSize = 0;
+    const Bitmap plain = Draw(unshadowed, 10.0f);
     const glm::ivec2 inShadow = ToPixel({1.9f, 0.0f, 0.0f});
-    const glm::ivec2 open = ToPixel({-2.5f, 0.0f, 2.0f});
-    EXPECT_LT(Luma(b.At(inShadow.x, inShadow.y)), Luma(b.At(open.x, open.y)) - 25.0f) << "the shadow map still darkens";
+    EXPECT_LT(Luma(b.At(inShadow.x, inShadow.y)), Luma(plain.At(inShadow.x, inShadow.y)) - 25.0f) << "the shadow map still darkens";
     const glm::ivec2 box = ToPixel({0.0f, 0.75f, 0.75f});
     EXPECT_GT(int(b.At(box.x, box.y).r), int(b.At(box.x, box.y).g) + 60) << "the box keeps its colour";
 }

@@ -167,7 +167,11 @@ void main() {
     float alpha = uColor.a;
 #ifdef TEXTURED
     vec4 texel = texture(uTexture, vUv);
+#ifdef RAW_TEXELS
+    col *= texel.rgb;  // stored in display space already
+#else
     col *= toDisplay(texel.rgb);
+#endif
     alpha *= texel.a;
 #endif
     col += uEmission;
@@ -286,14 +290,14 @@ void main() {}
 )";
 
 enum LitFeature : unsigned {
-    kTextured = 1, kFlat = 2, kUnlit = 4, kFog = 8, kShadow = 16, kSoft = 32, kReflect = 64, kVertexLit = 128
+    kTextured = 1, kFlat = 2, kUnlit = 4, kFog = 8, kShadow = 16, kSoft = 32, kReflect = 64, kVertexLit = 128, kRawTexels = 256
 };
 
 std::string WithDefines(std::string_view body, unsigned features) {
     std::string out = "#version 330 core\n";
     const std::pair<unsigned, const char*> names[] = {{kTextured, "TEXTURED"}, {kFlat, "FLAT"}, {kUnlit, "UNLIT"},
                                                       {kFog, "FOG"},           {kShadow, "SHADOW"}, {kSoft, "SOFT"}, {kReflect, "REFLECT"},
-                                                      {kVertexLit, "VERTEX_LIT"}};
+                                                      {kVertexLit, "VERTEX_LIT"}, {kRawTexels, "RAW_TEXELS"}};
     for (const auto& [bit, name] : names)
         if (features & bit) out += std::string("#define ") + name + " 1\n";
     out += body;
@@ -427,6 +431,7 @@ Renderer::Renderer(GlslDialect dialect) : dialect_(dialect) {}
 
 bool Renderer::Init() {
     software_ = GraphicsQualities::IsSoftwareRenderer(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    skipDecode_ = epoxy_has_gl_extension("GL_EXT_texture_sRGB_decode");
     // The common lit variant up front proves the shader builds; the others follow on first use.
     sky_ = Shader::Compile("sky", WithDefines(kSkyVs, 0), WithDefines(kSkyFs, 0), dialect_);
     skyClouds_ = Shader::Compile("sky with clouds", WithDefines(kSkyVs, 0), "#version 330 core\n#define CLOUDS 1\n" + std::string(kSkyFs), dialect_);
@@ -472,7 +477,7 @@ bool Renderer::Init() {
 }
 
 Shader* Renderer::LitVariant(unsigned features) {
-    features &= 255u;
+    features &= 511u;
     if (!lit_[features] && !litFailed_[features]) {
         lit_[features] = Shader::Compile("lit", WithDefines(kLitVs, features), WithDefines(kLitFs, features), dialect_);
         litFailed_[features] = !lit_[features];
@@ -869,10 +874,13 @@ void Renderer::DrawMeshes(bool blended, RenderStats& stats) {
     // Items are drawn in recorded order; a program switch happens only where the variant changes.
     Shader* current = nullptr;
     for (MeshItem* m : items) {
-        const bool textured = m->texture && m->texture->Bind(0);
-        // Lit at the corners, faceted meshes take their vertex normals.
+        // Lit at the corners, an sRGB texture's texels multiply the display-space light as stored
+        // (no decode and re-encode per pixel), and faceted meshes take their vertex normals.
+        const bool raw = settings_.vertexLighting && !m->unlit && skipDecode_ && m->texture && m->texture->Srgb();
+        const bool textured = m->texture && m->texture->Bind(0, !raw);
         const unsigned features = m->unlit ? (kUnlit | (textured ? kTextured : 0u))
-                                           : (shared | (textured ? kTextured : 0u) | (m->flat && !settings_.vertexLighting ? kFlat : 0u) |
+                                           : (shared | (textured ? kTextured : 0u) | (textured && raw ? kRawTexels : 0u) |
+                                              (m->flat && !settings_.vertexLighting ? kFlat : 0u) |
                                               (m->reflectivity > 0.0f ? kReflect : 0u) | (settings_.vertexLighting ? kVertexLit : 0u));
         Shader* lit = LitVariant(features);
         if (!lit || !m->mesh->Bind()) continue;

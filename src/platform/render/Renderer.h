@@ -168,11 +168,12 @@ private:
     GlslDialect dialect_;
     std::unique_ptr<Shader> sky_, skyClouds_, shadow_, line_, depth_;
     std::unique_ptr<Shader> ui_[3];  // by UiBatch::shape
-    std::unique_ptr<Shader> lit_[256];  // by feature bits, compiled on first use
-    bool litFailed_[256] = {};
+    std::unique_ptr<Shader> lit_[512];  // by feature bits, compiled on first use
+    bool litFailed_[512] = {};
     std::shared_ptr<Texture> clouds_;
     RenderSettings settings_;
     bool software_ = false;
+    bool skipDecode_ = false;  // textures can be sampled without their sRGB decode
     std::unique_ptr<RenderTarget> sceneTarget_;
     int sceneSamples_ = 0;
     unsigned shadowFbo_ = 0, shadowTex_ = 0;
