@@ -29,35 +29,15 @@ std::vector<rs::DrumHit> EighthHats(float offBeat, float onBeat, float pan, floa
 }
 
 Patch ElectricPiano(float gain) {
-    Patch p;
-    p.wave = Wave::Fm;
-    p.detuneCents = 4;
-    p.spread = 0.3f;
-    p.fmRatio = 1.0f;
-    p.fmIndex = 1.8f;
-    p.fmFloor = 0.2f;
-    p.fmTau = 0.25f;
-    p.attack = 0.003f;
-    p.decay = 0.6f;
-    p.sustain = 0.25f;
-    p.release = 0.25f;
-    p.gain = gain;
+    const Patch p{.wave = Wave::Fm, .detuneCents = 4, .spread = 0.3f, .attack = 0.003f, .decay = 0.6f, .sustain = 0.25f,
+                  .release = 0.25f, .fmRatio = 1.0f, .fmIndex = 1.8f, .fmFloor = 0.2f, .fmTau = 0.25f, .gain = gain};
     return p;
 }
 
 Patch SawBass(float cutoff, float cutoffEnv, float filterTau, float q, float decay, float sustain, float release,
               float sineMix) {
-    Patch p;
-    p.wave = Wave::Saw;
-    p.cutoff = cutoff;
-    p.cutoffEnv = cutoffEnv;
-    p.filterTau = filterTau;
-    p.q = q;
-    p.attack = 0.004f;
-    p.decay = decay;
-    p.sustain = sustain;
-    p.release = release;
-    p.sineMix = sineMix;
+    const Patch p{.wave = Wave::Saw, .attack = 0.004f, .decay = decay, .sustain = sustain, .release = release,
+                  .cutoff = cutoff, .cutoffEnv = cutoffEnv, .filterTau = filterTau, .q = q, .sineMix = sineMix};
     return p;
 }
 
