@@ -136,9 +136,8 @@ Stereo PutBack() {
 namespace {
 
 Patch Bell(float ratio, float index, float decay) {
-    const Patch p{.wave = Wave::Fm, .attack = 0.002f, .decay = decay, .sustain = 0, .release = 0.3f, .fmRatio = ratio,
-                  .fmIndex = index, .fmFloor = 0.2f, .fmTau = 0.12f, .sineMix = 0.15f, .sineRatio = 2.0f};
-    return p;
+    return {.wave = Wave::Fm, .attack = 0.002f, .decay = decay, .sustain = 0, .release = 0.3f, .fmRatio = ratio,
+            .fmIndex = index, .fmFloor = 0.2f, .fmTau = 0.12f, .sineMix = 0.15f, .sineRatio = 2.0f};
 }
 
 // A short metallic tick: coins, keys, the register's mechanism.
