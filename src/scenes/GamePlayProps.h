@@ -11,6 +11,7 @@
 
 namespace rs {
 class Material;
+class Text;
 }
 
 class GamePlayProps {
@@ -26,4 +27,7 @@ public:
     // An empty object marking a place.
     static GameObject* Place(const std::string& name, GameObject* parent, const glm::vec3& position,
                              const glm::vec3& eulerDegrees = glm::vec3(0.0f));
+    // A one-line sign in the world, `size` metres, readable from the side its +z faces.
+    static rs::Text* WorldText(const std::string& name, GameObject* parent, const glm::vec3& position, float yaw,
+                               glm::vec2 size, const std::string& text, float fontSize, glm::vec4 colour, bool bold = true);
 };

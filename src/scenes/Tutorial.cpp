@@ -85,6 +85,8 @@ glm::quat Facing(glm::vec3 from, glm::vec3 to) {
     return glm::angleAxis(yaw, glm::vec3(0.0f, 1.0f, 0.0f));
 }
 
+}  // namespace
+
 GameObject* GuidePath(const std::string& name, GameObject* parent, const std::vector<glm::vec3>& route, float spacing) {
     GameObject* path = GameObject::Create(name, parent);
     auto* demo = path->AddComponent<DemoPathShowing>();
@@ -101,8 +103,6 @@ GameObject* GuidePath(const std::string& name, GameObject* parent, const std::ve
     demo->GlowingArrow = arrow;
     return path;
 }
-
-}  // namespace
 
 TutorialManager* BuildTutorial(const TutorialPlaces& places, const TutorialSettings& settings) {
     GameObject* root = GameObject::Create("TutorialManager");
