@@ -165,7 +165,7 @@ Stereo CarLeavingAngry() {
         AddTone(s, start, len, 349.0f, 1.0f, -0.1f, horn);
         AddTone(s, start, len, 440.0f, 0.9f, 0.1f, horn);
     }
-    // The revs climb (pitchDrop).
+    // A rising pitch: the revs climb.
     const Patch engine{.wave = Wave::Saw, .voices = 2, .detuneCents = 15, .attack = 0.05f, .decay = 0.5f,
                        .sustain = 0.6f, .release = 0.35f, .cutoff = 500, .cutoffEnv = 700, .filterTau = 0.3f,
                        .pitchDrop = -0.6f, .pitchTau = 0.25f, .gain = 0.6f};
