@@ -39,6 +39,7 @@
 #include "platform/paint/ChangeCounter.h"
 #include "platform/paint/PaintableSurface.h"
 #include "platform/paths/PathMover.h"
+#include "platform/physics/Physics.h"
 #include "platform/ui/Button.h"
 #include "platform/prefs/PlayerPrefs.h"
 
@@ -396,6 +397,13 @@ std::size_t Autopilot::JoinRoute() {
     const glm::vec3 at = player ? player->transform().position() : route_.back();
     const std::size_t nearest = Nearest(route_, at);
     if (Flat(route_[nearest], at) < 3.0f) return nearest;
+    // Straight to the nearest arrow when nothing stands in the way at waist height.
+    glm::vec3 to = route_[nearest] - at;
+    to.y = 0.0f;
+    if (!rs::Physics::Raycast(at + glm::vec3(0.0f, 0.6f, 0.0f), glm::normalize(to), glm::length(to))) {
+        WalkTo(route_[nearest], 30.0);
+        return nearest;
+    }
     WalkTo(route_[Junction()], 30.0);
     return Junction();
 }
@@ -859,16 +867,17 @@ void Autopilot::Run(double seconds) {
             if (shortOfFuel_ || rs::PlayerPrefs::GetFloat("TotalFuel") < kLowFuel) Fuel();
         } else if (elapsed_ >= nextVideo_ && !carAtPump) {
             WatchVideo();
+        } else if (rs::PlayerPrefs::GetInt("CarWashOpened") == 1 && !carAtPump &&
+                   CarWashStationManager::Instance && (!CarWashStationManager::Instance->IsShutterOpened || CarInWashBay())) {
+            // A car in the bay pays more than a mart customer and leaves no queue behind it.
+            RunCarWash();
+            Advance(kTick);
         } else if (CustomerWaiting() && (!carAtPump || AtMart())) {
             ServeCustomer();
         } else if (StockWanted() && (!carAtPump || AtMart())) {
             OrderStock();
         } else if (CarWashAffordable() && (!carAtPump || AtMart())) {
             BuyCarWash();
-        } else if (rs::PlayerPrefs::GetInt("CarWashOpened") == 1 && !carAtPump &&
-                   CarWashStationManager::Instance && (!CarWashStationManager::Instance->IsShutterOpened || CarInWashBay())) {
-            RunCarWash();
-            Advance(kTick);
         } else {
             Fuel();
         }
