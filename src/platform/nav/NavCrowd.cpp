@@ -233,6 +233,7 @@ void NavCrowd::Step(float dt) {
             s.finalApproach = approach;
             ApplyParams(i);
         }
+        SkipAvoidanceWhenIdle(i);
     }
     crowd_->update(dt, nullptr);
     for (int i = 0; i < static_cast<int>(slots_.size()); ++i) {
@@ -254,6 +255,20 @@ void NavCrowd::Step(float dt) {
             Halt(i);
         }
     }
+}
+
+void NavCrowd::SkipAvoidanceWhenIdle(int agent) {
+    // An agent whose desired speed is nought samples only the zero velocity (Detour's pattern is
+    // scaled by it), so its avoidance result is known; most of the crowd stands in a queue.
+    dtCrowdAgent* ag = crowd_->getEditableAgent(agent);
+    const bool noTarget = ag->targetState == DT_CROWDAGENT_TARGET_NONE;
+    const bool idle = noTarget ? (ag->desiredSpeed == 0.0f && ag->dvel[0] == 0.0f && ag->dvel[2] == 0.0f)
+                               : (ag->targetState != DT_CROWDAGENT_TARGET_VELOCITY && ag->params.maxSpeed == 0.0f);
+    const bool wanted = !slots_[agent].finalApproach;
+    if (idle || !wanted)
+        ag->params.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OBSTACLE_AVOIDANCE);
+    else
+        ag->params.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
 }
 
 float NavCrowd::PathRemaining(int agent) const {

@@ -89,6 +89,7 @@ private:
     void ApplyParams(int agent);
     void Halt(int agent);
     void Step(float dt);
+    void SkipAvoidanceWhenIdle(int agent);
     float PathRemaining(int agent) const;
 
     std::shared_ptr<const NavMesh> mesh_;
