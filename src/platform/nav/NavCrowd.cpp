@@ -234,6 +234,7 @@ void NavCrowd::Step(float dt) {
             ApplyParams(i);
         }
         SkipAvoidanceWhenIdle(i);
+        RestOrWake(i);
     }
     crowd_->update(dt, nullptr);
     for (int i = 0; i < static_cast<int>(slots_.size()); ++i) {
@@ -269,6 +270,29 @@ void NavCrowd::SkipAvoidanceWhenIdle(int agent) {
         ag->params.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OBSTACLE_AVOIDANCE);
     else
         ag->params.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+}
+
+void NavCrowd::RestOrWake(int agent) {
+    // Detour steps only walking agents, but every agent stays in its neighbour grid; so an agent
+    // standing with nowhere to go rests (as "invalid") and costs nothing while others still
+    // steer round it. It walks again as soon as it is given somewhere to go.
+    dtCrowdAgent* ag = crowd_->getEditableAgent(agent);
+    const bool still = ag->targetState == DT_CROWDAGENT_TARGET_NONE && ag->vel[0] == 0.0f && ag->vel[2] == 0.0f &&
+                       ag->dvel[0] == 0.0f && ag->dvel[2] == 0.0f;
+    if (ag->state == DT_CROWDAGENT_STATE_INVALID) {
+        if (!still) ag->state = DT_CROWDAGENT_STATE_WALKING;
+        return;
+    }
+    if (ag->state != DT_CROWDAGENT_STATE_WALKING || !still) return;
+    // One still overlapping another is left to Detour's collision pass to part them first.
+    for (int j = 0; j < ag->nneis; ++j) {
+        const dtCrowdAgent* other = crowd_->getAgent(ag->neis[j].idx);
+        const float reach = ag->params.radius + other->params.radius;
+        const float dx = ag->npos[0] - other->npos[0], dz = ag->npos[2] - other->npos[2];
+        if (dx * dx + dz * dz < reach * reach) return;
+    }
+    ag->desiredSpeed = 0.0f;
+    ag->state = DT_CROWDAGENT_STATE_INVALID;
 }
 
 float NavCrowd::PathRemaining(int agent) const {

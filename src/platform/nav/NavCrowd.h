@@ -90,6 +90,7 @@ private:
     void Halt(int agent);
     void Step(float dt);
     void SkipAvoidanceWhenIdle(int agent);
+    void RestOrWake(int agent);
     float PathRemaining(int agent) const;
 
     std::shared_ptr<const NavMesh> mesh_;
