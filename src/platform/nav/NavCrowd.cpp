@@ -118,6 +118,7 @@ bool NavCrowd::Warp(int agent, const glm::vec3& position) {
                      position.z);
         return false;
     }
+    ++revision_;
     // What dtCrowd::addAgent does to a fresh agent, applied in place so the index stays.
     dtCrowdAgent* ag = crowd_->getEditableAgent(agent);
     ag->corridor.reset(ref, &placed.x);
@@ -220,6 +221,7 @@ void NavCrowd::Update(float dt) {
 }
 
 void NavCrowd::Step(float dt) {
+    ++revision_;
     for (int i = 0; i < static_cast<int>(slots_.size()); ++i) {
         Slot& s = slots_[i];
         if (!s.used) continue;
@@ -329,8 +331,13 @@ float NavCrowd::RemainingDistance(int agent) const {
     if (!Check(agent)) return 0.0f;
     const Slot& s = slots_[agent];
     if (!s.hasDestination || s.arrived) return 0.0f;
-    if (s.planned && !s.failed) return PathRemaining(agent);
-    return glm::distance(Position(agent), s.destination);
+    if (!s.planned || s.failed) return glm::distance(Position(agent), s.destination);
+    // Game code asks every frame; the corridor changes only when the crowd steps.
+    if (s.remainingAt != revision_) {
+        s.remaining = PathRemaining(agent);
+        s.remainingAt = revision_;
+    }
+    return s.remaining;
 }
 
 }  // namespace rs
