@@ -1,4 +1,5 @@
-// The player bot run through the real executable, as CI and the crash campaign run it.
+// The player bot run through the real executable, as CI and the crash campaign run it, and
+// in-process on the real GamePlay scene where a run needs a prepared saved game.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -11,6 +12,9 @@
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
+
+#include "forecourt_support.h"
+#include "misc/Autopilot.h"
 
 namespace {
 
@@ -43,6 +47,14 @@ TEST_F(AutoplayTest, TenMinutesServeCarsAndTheLedgerAddsUp) {
     EXPECT_GE(ledger["cars"]["served"].get<int>(), 1);
     EXPECT_GT(ledger["coins"]["in"]["fuel sales"].get<long long>(), 0);
     EXPECT_GT(ledger["xp"].get<int>(), 0);
+    // The mart's whole loop: customers sold to and refused, what they asked for ordered in.
+    EXPECT_GE(ledger["customers"]["served"].get<int>(), 1);
+    EXPECT_GE(ledger["customers"]["refused"].get<int>(), 1);
+    EXPECT_GE(ledger["stock"]["orders"].get<int>(), 1);
+    EXPECT_GT(ledger["coins"]["in"]["mart sales"].get<long long>(), 0);
+    EXPECT_GT(ledger["coins"]["out"]["stock orders"].get<long long>(), 0);
+    EXPECT_GE(ledger["rewardedVideos"].get<int>(), 1);
+    EXPECT_GT(ledger["coins"]["in"]["rewarded videos"].get<long long>(), 0);
 
     // Recomputed here rather than trusted: every movement by source, from the start to the end.
     long long sum = ledger["coins"]["start"].get<long long>();
@@ -64,6 +76,45 @@ TEST_F(AutoplayTest, TenMinutesServeCarsAndTheLedgerAddsUp) {
 TEST_F(AutoplayTest, RefusesToShareTheGameWithTheControlProtocol) {
     EXPECT_EQ(WEXITSTATUS(RunGame("--headless --autoplay --control --data-dir " + dir.string())), 2);
     EXPECT_EQ(WEXITSTATUS(RunGame("--headless --autoplay --minutes -1 --data-dir " + dir.string())), 2);
+}
+
+// A saved game part-way on: enough coins for the car wash, and XP just short of level 1.
+class AutopilotInGame : public forecourt_test::ForecourtTest {
+protected:
+    void Prefs() override {
+        rs::PlayerPrefs::SetInt("ShowTutorial", 1);
+        rs::PlayerPrefs::SetInt("TotalCoins", 6000);
+        rs::PlayerPrefs::SetInt("XP", 48);
+    }
+};
+
+TEST_F(AutopilotInGame, BuysAndRunsTheCarWashAndEveryCoinIsBookedToItsSource) {
+    Autopilot bot(engine);
+    bot.Run(8 * 60.0);
+    const Autopilot::Ledger& l = bot.ledger();
+    EXPECT_TRUE(l.carWashBought);
+    EXPECT_EQ(rs::PlayerPrefs::GetInt("CarWashOpened"), 1);
+    ASSERT_GE(l.washes, 1) << "no car washed in the bay";
+    int graded = 0;
+    for (const auto& [grade, n] : l.washGrades) graded += n;
+    EXPECT_EQ(graded, l.washes);
+    EXPECT_EQ(l.coinsOut.at("car wash business"), 5000);
+    EXPECT_GE(l.coinsIn.at("car wash"), 50) << "a finished wash pays 50 coins at the least";
+
+    // Every movement by source adds up to the change in the stored balance.
+    long long sum = l.startCoins;
+    for (const auto& [source, coins] : l.coinsIn) sum += coins;
+    for (const auto& [source, coins] : l.coinsOut) sum -= coins;
+    EXPECT_EQ(l.startCoins, 6000);
+    EXPECT_EQ(sum, rs::PlayerPrefs::GetInt("TotalCoins"));
+    EXPECT_EQ(l.endCoins, rs::PlayerPrefs::GetInt("TotalCoins"));
+    EXPECT_TRUE(l.consistent());
+
+    // The level is the one the game reached, not a key nobody writes.
+    EXPECT_GE(rs::PlayerPrefs::GetInt("Counter"), 1);
+    EXPECT_EQ(l.level, rs::PlayerPrefs::GetInt("Counter"));
+    EXPECT_EQ(bot.ledger().ToJson()["level"].get<int>(), rs::PlayerPrefs::GetInt("Counter"));
+    EXPECT_EQ(l.xp, rs::PlayerPrefs::GetInt("XP"));
 }
 
 }  // namespace

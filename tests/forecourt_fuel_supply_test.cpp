@@ -161,3 +161,41 @@ TEST_F(FuelSupplyTest, DeliveryRunsAHundredStepsThenAsksForAnAdAndTheRatePrompt)
 }
 
 }  // namespace
+
+// A delivery that arrives while a car is being filled hands the fill screen back as it found
+// it: the walker stays parked and the held fill button still fills and pays.
+TEST_F(FuelSupplyTest, ADeliveryArrivingMidFillLeavesTheFillScreenWorking) {
+    OpenFuelPanel();
+    Click("RefillButton");
+    Hud().ComputerScreen->SetActive(false);
+    // Held up on the road until the car is at the pump and the fill screen is up.
+    auto& truck = *Find("oilTanker")->GetComponent<rs::PathMover>();
+    truck.Stop();
+    CarAtPump(20.0f);
+    TakeNozzleAndUseTank();
+    ASSERT_TRUE(Hud().CarFuelManagerPanel->activeSelf());
+    truck.Resume();
+
+    for (int i = 0; i < 20000 && !Hud().FuelRefillingScreen->activeSelf(); ++i) Frame();
+    ASSERT_TRUE(Hud().FuelRefillingScreen->activeSelf());
+    for (int i = 0; i < 20000 && Hud().FuelRefillingScreen->activeSelf(); ++i) Frame();
+    ASSERT_FALSE(Hud().FuelRefillingScreen->activeSelf());
+
+    EXPECT_TRUE(Hud().CarFuelManagerPanel->activeSelf());
+    EXPECT_TRUE(Find("GasNozzleCamera")->activeSelf());
+    EXPECT_FALSE(Find("Player")->activeSelf()) << "the walker woke under the fill screen";
+    EXPECT_FALSE(Hud().PlayerControls->activeSelf());
+    EXPECT_FALSE(Hud().ZELL_UI->activeSelf());
+    EXPECT_FALSE(engine.input().cursorLocked) << "the cursor must stay free to reach the fill button";
+
+    // The ad and the rate prompt that follow a delivery, answered as a player would.
+    Advance(3.0);
+    if (GameObject* rate = FindIfAny("RateUsDialog"); rate && rate->activeInHierarchy()) {
+        rate->SetActive(false);
+        engine.time().timeScale = 1.0f;
+    }
+    PressFill();
+    for (int i = 0; i < 2000 && !Hud().ItemSoldPanel->activeSelf(); ++i) Frame();
+    ReleaseFill();
+    EXPECT_TRUE(Hud().ItemSoldPanel->activeSelf()) << "the fill button did nothing after the delivery";
+}

@@ -69,9 +69,8 @@ TEST_F(PlaythroughTest, FirstFuellingThenAFuelOrderAndItsDelivery) {
     ASSERT_EQ(StoredCoins(), 500);
     ASSERT_FLOAT_EQ(StoredFuel(), 30.0f);
 
-    // From in front of the mart, past the east end of the pump island, to the car's side.
-    TurnAndWalk(-18.2f, 12.516 / 7.5);
-    TurnAndWalk(82.2f, 2.8 / 7.5);
+    // From the start across the lane, straight to the pump's side of the car's stop.
+    TurnAndWalk(-3.58f, 6.80 / 7.5);
     EXPECT_NEAR(glm::distance(PlayerPosition(), glm::vec3(1.0f, 0.0f, -6.4f)), 0.0f, 0.25f);
 
     // The computer is out of reach from the forecourt.

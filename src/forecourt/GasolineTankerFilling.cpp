@@ -47,17 +47,19 @@ Routine GasolineTankerFilling::timer() {
         porgressPerc->text = GeneralNumber(progress->value()) + " %";
         co_await WaitForSeconds{kStepSeconds};
     }
-    // The controls come back first, so a missing piece below still leaves the game playable.
+    // The controls come back first, so a missing piece below still leaves the game playable;
+    // a car's fill screen that was up before the tanker came keeps them parked until it closes.
     UI_Manager& hud = *UI_Manager::instance;
-    hud.PlayerControls->SetActive(true);
+    const bool filling = hud.CarFuelManagerPanel && hud.CarFuelManagerPanel->activeSelf();
+    hud.PlayerControls->SetActive(!filling);
     hud.FuelRefillingScreen->SetActive(false);
     FuelSupplyController& panel = *FuelSupplyController::instance;
     panel.InProgressNotif->SetActive(false);
     if (auto* refill = panel.RefillButton->GetComponent<rs::Button>()) refill->interactable = true;
     hud.FuelAvailable->text = GeneralNumber(PlayerPrefs::GetFloat("TotalFuel"));
     GasFillingController& forecourt = *GasFillingController::instance;
-    forecourt.Zell_player->SetActive(true);
-    forecourt.Zell_interaction->SetActive(true);
+    forecourt.Zell_player->SetActive(!filling);
+    forecourt.Zell_interaction->SetActive(!filling);
     oilTanker->SetActive(false);
     Cam->SetActive(false);
     pipes->SetActive(false);

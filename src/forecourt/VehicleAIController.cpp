@@ -1,6 +1,10 @@
 #include "forecourt/VehicleAIController.h"
 
+#include <cmath>
+
 #include "platform/paths/PathMover.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CharacterController.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 
@@ -8,12 +12,35 @@ namespace {
 constexpr float kLookAhead = 4.0f;
 constexpr int kCarLayer = 13;
 constexpr float kCruiseSpeed = 3.0f;
+// How far beyond the bumper someone on foot makes the car wait. Only a walker the car would
+// run into squarely counts; one it would only brush is pushed aside.
+constexpr float kWalkerGap = 1.2f;
 }  // namespace
+
+bool VehicleAIController::WalkerAhead() {
+    const rs::BoxCollider* body = body_.Get([&] { return GetComponent<rs::BoxCollider>(); });
+    const glm::vec3 size = body ? body->size : glm::vec3(1.8f, 1.6f, 4.4f);
+    const glm::vec3 at = transform().position();
+    const glm::vec3 forward = transform().forward();
+    const glm::vec3 right = transform().right();
+    const glm::vec3 probe = at + forward * (size.z * 0.5f + kWalkerGap * 0.5f) + glm::vec3(0.0f, 0.9f, 0.0f);
+    const float reach = glm::length(glm::vec2(size.x * 0.5f, kWalkerGap * 0.5f)) + 0.5f;
+    for (Collider* c : Physics::OverlapSphere(probe, reach)) {
+        const auto* walker = dynamic_cast<CharacterController*>(c);
+        if (!walker) continue;
+        const glm::vec3 d = walker->transform().position() - at;
+        const float ahead = glm::dot(d, forward) - size.z * 0.5f;
+        const float aside = std::abs(glm::dot(d, right));
+        if (ahead > -walker->radius && ahead < kWalkerGap + walker->radius && aside < size.x * 0.5f + walker->radius * 0.5f)
+            return true;
+    }
+    return false;
+}
 
 void VehicleAIController::PushRay() {
     PathMover* mover = mover_.Get([&] { return GetComponent<PathMover>(); });
     if (!mover) return;
     const Collider* hit = Physics::RaycastCollider(transform().position(), transform().forward(), kLookAhead, 1u << kCarLayer);
-    const bool blocked = hit && hit->gameObject().CompareTag("Car");
+    const bool blocked = (hit && hit->gameObject().CompareTag("Car")) || WalkerAhead();
     mover->SetSpeed(blocked ? 0.0f : kCruiseSpeed);
 }

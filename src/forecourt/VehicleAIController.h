@@ -1,9 +1,10 @@
 #pragma once
-// Queueing: a car stops while another car is within 4 units ahead and drives on at speed 3
-// once the way is clear.
+// Queueing: a car stops while another car is within 4 units ahead, or someone on foot stands
+// just before its bumper, and drives on at speed 3 once the way is clear.
 #include "core/Game.h"
 #include "platform/engine/LookupCache.h"
 #include "platform/paths/PathMover.h"
+#include "platform/physics/BoxCollider.h"
 
 class VehicleAIController : public Component {
 public:
@@ -11,6 +12,8 @@ public:
 
 private:
     void PushRay();
+    bool WalkerAhead();
 
     rs::LookupCache<PathMover> mover_;
+    rs::LookupCache<rs::BoxCollider> body_;
 };

@@ -10,6 +10,11 @@
 
 #include <glm/geometric.hpp>
 
+#include "carwash/CarWashController.h"
+#include "carwash/CarWashStationManager.h"
+#include "carwash/GamePlayHandler.h"
+#include "carwash/PlayerInfo.h"
+#include "carwash/WashingControls.h"
 #include "forecourt/CarFuelDemand.h"
 #include "forecourt/GasFillingController.h"
 #include "platform/ads/AdOverlay.h"
@@ -23,20 +28,52 @@
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/StopSignals.h"
+#include "mart/CounterManager.h"
+#include "mart/CustomerController.h"
+#include "mart/ItemData.h"
+#include "mart/ItemInfoDataUI.h"
+#include "mart/ItemsList.h"
+#include "mart/ItemsToPurchaseUI.h"
+#include "platform/interaction/FirstPersonPlayer.h"
 #include "platform/interaction/InteractionManager.h"
+#include "platform/paint/ChangeCounter.h"
+#include "platform/paint/PaintableSurface.h"
+#include "platform/paths/PathMover.h"
+#include "platform/physics/Physics.h"
+#include "platform/ui/Button.h"
 #include "platform/prefs/PlayerPrefs.h"
 
 namespace {
 
 constexpr double kTick = 0.25;  // simulated seconds between the bot's decisions
+constexpr double kFrame = 1.0 / 60.0;
 constexpr float kLowFuel = 25.0f;
 constexpr int kFuelOrderPrice = 145;  // the 100 L order
+constexpr int kCarWashPrice = 5000;
+// Coins kept back from stock orders and the car wash so the next fuel order can be paid.
+constexpr int kReserve = 300;
+constexpr int kStockLow = 2;        // an unlocked item with fewer units on the shelf is restocked
+constexpr int kStockOrderUnits = 4;  // units of each item in one order
+constexpr double kVideoEvery = 300.0;  // simulated seconds between rewarded videos
 
-// Where the bot stands: beside the pump island facing the car's tank, and behind the mart
-// counter at the computer; between them it keeps to the tutorial's guide path, pump first.
-const glm::vec3 kPumpStand{1.0f, 0.0f, -6.4f};
-const std::vector<glm::vec3> kPumpToComputer{{1.2f, 0.0f, -6.2f}, {1.5f, 0.0f, -1.0f}, {0.0f, 0.0f, 7.0f}, {0.0f, 0.0f, 10.2f},
-                                             {2.6f, 0.0f, 14.9f}, {5.0f, 0.0f, 14.9f}, {5.4f, 0.0f, 13.4f}};
+// The way from behind the mart's counter to the pump, when the scene shows no guide path.
+const std::vector<glm::vec3> kCounterToPump{{5.4f, 0.0f, 13.4f}, {5.0f, 0.0f, 14.9f}, {2.6f, 0.0f, 14.9f}, {0.0f, 0.0f, 10.2f},
+                                            {0.0f, 0.0f, 7.0f},  {1.5f, 0.0f, -1.0f}, {1.2f, 0.0f, -6.2f}};
+
+float Wrap180(float degrees) {
+    while (degrees > 180.0f) degrees -= 360.0f;
+    while (degrees < -180.0f) degrees += 360.0f;
+    return degrees;
+}
+// The view angles of FirstPersonPlayer that look along `d`.
+float YawOf(const glm::vec3& d) { return glm::degrees(std::atan2(-d.x, -d.z)); }
+float PitchOf(const glm::vec3& d) { return glm::degrees(std::atan2(d.y, glm::length(glm::vec2(d.x, d.z)))); }
+
+const char* WashGrade(float percent) {
+    if (percent >= 86.0f) return "clean";
+    if (percent >= 55.0f) return "unsatisfactory";
+    return "dirty";
+}
 
 // The preferences whose committed values the crash campaign checks.
 const char* const kWatchedKeys[] = {"TotalCoins", "TotalFuel", "XP"};
@@ -77,6 +114,9 @@ Autopilot::Json Autopilot::Ledger::ToJson() const {
     j["level"] = level;
     j["fuel"] = fuel;
     j["fuelOrders"] = fuelOrders;
+    j["stock"] = {{"orders", stockOrders}, {"unitsBought", stockBought}};
+    j["carWashBought"] = carWashBought;
+    j["rewardedVideos"] = rewardedVideos;
     j["ads"] = ads;
     j["walksCut"] = walksCut;
     j["rateUsDeclined"] = rateUsDeclined;
@@ -110,8 +150,19 @@ void Autopilot::Advance(double seconds) {
     elapsed_ += seconds;
     HandleAds();
     CountCars();
-    Observe("other");
+    Observe(activity_);
     Acknowledge();
+}
+
+void Autopilot::Click(const std::string& path) { Send({{"cmd", "click"}, {"path", path}}); }
+
+// A button among several of one name (a market entry): the checks a finger meets, then the tap.
+void Autopilot::ClickObject(GameObject& object) {
+    auto* button = object.GetComponent<rs::Button>();
+    if (!button || !object.activeInHierarchy() || !button->CanInteract()) return;
+    auto* runtime = engine_.Get<rs::AdRuntime>();
+    if (runtime && runtime->overlay().coversGame()) return;
+    button->Click();
 }
 
 // Closes whatever ad covers the game, the way a player's tap on its close button does, and
@@ -125,29 +176,32 @@ bool Autopilot::HandleAds() {
         return false;
     }
     if (overlay.showingConsentForm()) {
-        Send({{"cmd", "click"}, {"path", "//ConsentAccept"}});
+        Click("//ConsentAccept");
         return true;
     }
     if (const rs::FullScreenShow* show = overlay.current(); show && !sawAd_) {
         sawAd_ = true;
         ++ledger_.ads[show->format];
     }
-    if (overlay.closeAvailable() && Active("//CloseAd")) Send({{"cmd", "click"}, {"path", "//CloseAd"}});
+    // A rewarded video pays only when watched to its end.
+    const rs::FullScreenShow* show = overlay.current();
+    const bool rewarded = show && show->format == "Rewarded";
+    if (overlay.closeAvailable() && (!rewarded || overlay.watchedToEnd()) && Active("//CloseAd")) Click("//CloseAd");
     return true;
 }
 
 // The station's message dialogs, each closed by its "OK" button.
 bool Autopilot::CloseDialogs() {
     bool any = false;
-    for (const char* dialog : {"NotEnoughGasScreen", "NoCoinsDialog", "congratulationsDialog", "ItemNotAvailablePanel"}) {
+    for (const char* dialog : {"NotEnoughGasScreen", "NoCoinsDialog", "congratulationsDialog"}) {
         const std::string path = std::string("//") + dialog;
         if (!Active(path)) continue;
-        Send({{"cmd", "click"}, {"path", path + "/Hide"}});
+        Click(path + "/Hide");
         any = true;
     }
     // "Rate us" all but stops the game's time until it is answered; the bot asks to be left.
     if (Active("//RateUsNoPressed")) {
-        Send({{"cmd", "click"}, {"path", "//RateUsNoPressed"}});
+        Click("//RateUsNoPressed");
         ++ledger_.rateUsDeclined;
         any = true;
     }
@@ -196,73 +250,193 @@ void Autopilot::Acknowledge() {
     acks_.flush();
 }
 
-void Autopilot::TurnToward(const glm::vec3& target) {
-    GameObject* player = rs::ObjectPath::Find(engine_, "Player");
-    if (!player) return;
+// Whoever the player is right now: the attendant, or the washer with the gun in hand.
+GameObject* Autopilot::Walker() {
+    if (Active("//PowerWashUI"))
+        if (GameObject* washer = rs::ObjectPath::Find(engine_, "//PowerWasherController"); washer && washer->activeInHierarchy()) return washer;
+    return rs::ObjectPath::Find(engine_, "Player");
+}
+
+// Turns the view by look drags, as a mouse or finger would, until it reads the wanted angles.
+// The degrees a pixel turns are learnt from each drag, their sign included.
+bool Autopilot::Look(float yawDegrees, float pitchDegrees) {
+    GameObject* walker = Walker();
+    auto* view = walker ? walker->GetComponentInChildren<rs::FirstPersonPlayer>() : nullptr;
+    if (!view) return false;
+    pitchDegrees = std::clamp(pitchDegrees, view->minPitch + 1.0f, view->maxPitch - 1.0f);
     for (int i = 0; i < 8; ++i) {
-        const glm::vec3 p = player->transform().position();
-        const glm::vec3 f = player->transform().forward();
-        const glm::vec2 want = glm::vec2(target.x - p.x, target.z - p.z);
-        if (glm::length(want) < 1e-3f) return;
-        const float have = std::atan2(f.x, -f.z), goal = std::atan2(want.x, -want.y);
-        float turn = glm::degrees(goal - have);
-        while (turn > 180.0f) turn -= 360.0f;
-        while (turn < -180.0f) turn += 360.0f;
-        if (std::fabs(turn) < 1.5f) return;
-        // A drag of one pixel turns about two degrees; the sign is learnt from the first turn.
-        Send({{"cmd", "look"}, {"dx", lookSign_ * turn / 2.0f}, {"dy", 0.0}});
+        const float yawError = Wrap180(yawDegrees - view->yaw()), pitchError = pitchDegrees - view->pitch();
+        if (std::fabs(yawError) < 0.4f && std::fabs(pitchError) < 0.4f) return true;
+        const float dx = yawError / yawGain_, dy = pitchError / pitchGain_;
+        const float yaw0 = view->yaw(), pitch0 = view->pitch();
+        Send({{"cmd", "look"}, {"dx", dx}, {"dy", dy}});
         Send({{"cmd", "step"}, {"frames", 1}});
-        const glm::vec3 f2 = player->transform().forward();
-        float after = glm::degrees(goal - std::atan2(f2.x, -f2.z));
-        while (after > 180.0f) after -= 360.0f;
-        while (after < -180.0f) after += 360.0f;
-        if (std::fabs(after) > std::fabs(turn) + 0.5f) lookSign_ = -lookSign_;
+        elapsed_ += kFrame;
+        const float turned = Wrap180(view->yaw() - yaw0), tilted = view->pitch() - pitch0;
+        // Only a clear turn teaches the gain; a partly swallowed drag would teach a tiny one.
+        const auto learn = [](float& gain, float moved, float pixels, float error) {
+            if (std::fabs(moved) < std::max(0.5f, 0.2f * std::fabs(error))) return;
+            const float g = moved / pixels;
+            gain = std::copysign(std::clamp(std::fabs(g), 0.02f, 10.0f), g);
+        };
+        learn(yawGain_, turned, dx, yawError);
+        learn(pitchGain_, tilted, dy, pitchError);
+        // A look that moved nothing at all is not taken now (a panel is up); try later.
+        if (std::fabs(dx) >= 1.0f && std::fabs(turned) <= 0.05f && std::fabs(tilted) <= 0.05f && i > 2) return false;
     }
+    return false;
+}
+
+void Autopilot::TurnToward(const glm::vec3& target) {
+    GameObject* walker = Walker();
+    auto* view = walker ? walker->GetComponentInChildren<rs::FirstPersonPlayer>() : nullptr;
+    if (!view) return;
+    const glm::vec3 d = target - walker->transform().position();
+    if (glm::length(glm::vec2(d.x, d.z)) < 1e-3f) return;
+    Look(YawOf(d), 0.0f);
 }
 
 // Straight-line steering: face the target, hold forward, correct the heading as it goes. A
 // walk that makes no progress ends with a teleport, counted in the ledger.
-bool Autopilot::WalkTo(const glm::vec3& target, double limitSeconds) {
-    GameObject* player = rs::ObjectPath::Find(engine_, "Player");
-    if (!player) return false;
+bool Autopilot::WalkTo(const glm::vec3& target, double limitSeconds, bool cutWhenStuck) {
+    GameObject* walker = Walker();
+    if (!walker) return false;
+    const bool washing = Active("//PowerWashUI");
+    const std::string controls = washing ? "//PowerWashUI" : "//PlayerControls";
+    auto* view = walker->GetComponentInChildren<rs::FirstPersonPlayer>();
+    // An open panel (the computer) keeps the view still: a walk then would go on blind.
+    const auto inPlay = [&] { return Active(controls) && (!view || view->InPlay() || HandleAds()); };
     double walked = 0.0;
-    while (Flat(player->transform().position(), target) > 0.3f && walked < limitSeconds && elapsed_ < end_ &&
+    while (Flat(walker->transform().position(), target) > 0.3f && walked < limitSeconds && elapsed_ < end_ &&
            !rs::StopSignals::requested()) {
-        if (!Active("//PlayerControls")) break;
+        if (!inPlay()) break;
+        // An ad or a dialog stops the walk, not the clock of the walk.
+        if (HandleAds() || CloseDialogs()) {
+            // The ad does not take the stick from the hand: let go, or the walk goes on blind.
+            Send({{"cmd", "input"}, {"axis", "Vertical"}, {"value", 0.0}});
+            Advance(kTick);
+            continue;
+        }
         TurnToward(target);
-        const float d = Flat(player->transform().position(), target);
+        const float d = Flat(walker->transform().position(), target);
         Send({{"cmd", "input"}, {"axis", "Vertical"}, {"value", d < 1.0f ? 0.4 : 1.0}});
         Advance(0.1);
         walked += 0.1;
     }
     Send({{"cmd", "input"}, {"axis", "Vertical"}, {"value", 0.0}});
     Send({{"cmd", "step"}, {"frames", 1}});
-    if (Flat(player->transform().position(), target) <= 0.45f) return true;
-    if (!Active("//PlayerControls")) return false;
+    elapsed_ += kFrame;
+    if (Flat(walker->transform().position(), target) <= 0.45f) return true;
+    if (!inPlay() || !cutWhenStuck || elapsed_ >= end_ || rs::StopSignals::requested()) return false;
     ++ledger_.walksCut;
-    const glm::vec3 at = player->transform().position();
+    const glm::vec3 at = walker->transform().position();
     rs::Log::Info("autopilot: walk to ({:.1f}, {:.1f}) stuck at ({:.1f}, {:.1f}); placed there", target.x, target.z, at.x, at.z);
-    Send({{"cmd", "teleport"}, {"path", "Player"}, {"to", {target.x, target.y, target.z}}});
+    Send({{"cmd", "teleport"}, {"path", washing ? "//PowerWasherController" : "Player"}, {"to", {target.x, target.y, target.z}}});
     Send({{"cmd", "step"}, {"frames", 1}});
+    elapsed_ += kFrame;
     return true;
+}
+
+bool Autopilot::Use(const std::string& name) {
+    const std::string path = "//" + name;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const Json answer = session_->Execute({{"cmd", "interact"}, {"path", path}});
+        if (answer.value("ok", false)) return true;
+        GameObject* target = rs::ObjectPath::Find(engine_, path);
+        GameObject* walker = Walker();
+        if (!target || !walker || !target->activeInHierarchy()) return false;
+        // Out of reach or round a corner: a step or two toward it.
+        const glm::vec3 at = walker->transform().position(), there = target->transform().position();
+        const float d = Flat(at, there);
+        if (d < 0.8f) return false;
+        glm::vec3 step = at + (there - at) * std::min(1.0f, 1.2f / d);
+        step.y = at.y;
+        WalkTo(step, 3.0, false);
+    }
+    rs::Log::Info(std::string_view("autopilot: could not use " + name));
+    return false;
+}
+
+// The route between the counter and the pump: the tutorial's guide path where the scene has
+// one, its arrows in walking order.
+static std::vector<glm::vec3> GuideRoute(rs::Engine& engine) {
+    std::vector<glm::vec3> route;
+    if (GameObject* path = rs::ObjectPath::Find(engine, "//GasStationPath")) {
+        const rs::Transform& t = path->transform();
+        for (int i = 0; i < t.childCount(); ++i)
+            if (t.GetChild(i)->gameObject().name == "PathArrow") route.push_back(t.GetChild(i)->position());
+    }
+    if (route.size() < 2) route = kCounterToPump;
+    for (glm::vec3& p : route) p.y = 0.0f;
+    return route;
+}
+
+static std::size_t Nearest(const std::vector<glm::vec3>& route, const glm::vec3& at) {
+    std::size_t best = 0;
+    for (std::size_t i = 1; i < route.size(); ++i)
+        if (Flat(route[i], at) < Flat(route[best], at)) best = i;
+    return best;
+}
+
+bool Autopilot::AtMart() {
+    GameObject* player = rs::ObjectPath::Find(engine_, "Player");
+    return player && Flat(player->transform().position(), route_.front()) < 1.0f;
+}
+
+// Where the guide path leaves the pump's island for the open forecourt: the arrow some four
+// metres back from its end. A walk from elsewhere on the forecourt (the car wash) joins there.
+std::size_t Autopilot::Junction() const {
+    std::size_t i = route_.size() - 1;
+    while (i > 0 && Flat(route_[i], route_.back()) < 4.0f) --i;
+    return i;
+}
+
+// The guide path's arrow to start from: the nearest, or the junction when the player is off it.
+std::size_t Autopilot::JoinRoute() {
+    GameObject* player = rs::ObjectPath::Find(engine_, "Player");
+    const glm::vec3 at = player ? player->transform().position() : route_.back();
+    const std::size_t nearest = Nearest(route_, at);
+    if (Flat(route_[nearest], at) < 3.0f) return nearest;
+    // Straight to the nearest arrow when nothing stands in the way at waist height.
+    glm::vec3 to = route_[nearest] - at;
+    to.y = 0.0f;
+    if (!rs::Physics::Raycast(at + glm::vec3(0.0f, 0.6f, 0.0f), glm::normalize(to), glm::length(to))) {
+        WalkTo(route_[nearest], 30.0);
+        return nearest;
+    }
+    WalkTo(route_[Junction()], 30.0);
+    return Junction();
+}
+
+// Along the guide path, every arrow passed on the way.
+void Autopilot::GoToMart() {
+    if (AtMart()) return;
+    LeaveBay();
+    for (std::size_t i = JoinRoute() + 1; i-- > 0;) WalkTo(route_[i], i == 0 ? 10.0 : 8.0);
+}
+
+void Autopilot::GoToPump() {
+    GameObject* player = rs::ObjectPath::Find(engine_, "Player");
+    if (!player || Flat(player->transform().position(), route_.back()) <= 0.6f) return;
+    LeaveBay();
+    for (std::size_t i = JoinRoute(); i < route_.size(); ++i) WalkTo(route_[i], 8.0);
 }
 
 void Autopilot::OrderFuel() {
     if (Active("//InProgressNotif") || Active("//oilTanker")) return;
     if (rs::PlayerPrefs::GetInt("TotalCoins") < kFuelOrderPrice) return;
-    for (std::size_t i = 1; i < kPumpToComputer.size(); ++i) WalkTo(kPumpToComputer[i], 15.0);
-    if (!Send({{"cmd", "interact"}, {"path", "//@ComputerScreenInteractable"}}).value("ok", false)) return;
+    GoToMart();
+    if (!Use("@ComputerScreenInteractable")) return;
+    Doing doing(*this, "fuel orders");
     shortOfFuel_ = false;
-    Send({{"cmd", "click"}, {"path", "//FuelButtonPressed"}});
-    Send({{"cmd", "click"}, {"path", "//FuelSetButtonPressed (1)"}});
+    Click("//FuelButtonPressed");
+    Click("//FuelSetButtonPressed (1)");
     Observe("other");
-    Send({{"cmd", "click"}, {"path", "//RefillButton"}});
-    Observe("fuel order");
+    Click("//RefillButton");
+    Observe("fuel orders");
     ++ledger_.fuelOrders;
-    Send({{"cmd", "click"}, {"path", "//ComputerScreen/Hide"}});
+    Click("//ComputerScreen/Hide");
     Advance(kTick);
-    for (std::size_t i = kPumpToComputer.size() - 1; i-- > 0;) WalkTo(kPumpToComputer[i], 15.0);
-    WalkTo(kPumpStand, 5.0);
 }
 
 // One car: nozzle in hand, wait for a car at the pump, use its tank, hold fill until paid.
@@ -274,14 +448,9 @@ void Autopilot::Fuel() {
         Advance(kTick);
         return;
     }
-    if (Flat(player->transform().position(), kPumpStand) > 0.6f) {
-        // From the mart side of the island (the start, or after a walk was cut short).
-        if (player->transform().position().z > -1.0f) WalkTo(kPumpToComputer[1], 15.0);
-        WalkTo(kPumpToComputer[0], 10.0);
-        WalkTo(kPumpStand, 5.0);
-    }
+    GoToPump();
     if (!zell->heldObject) {
-        Send({{"cmd", "interact"}, {"path", "//GasNozzle"}});
+        Use("GasNozzle");
         Advance(kTick);
         return;
     }
@@ -291,23 +460,25 @@ void Autopilot::Fuel() {
         Advance(kTick);
         return;
     }
-    if (!Send({{"cmd", "interact"}, {"path", "//FuelTankForCars_Interactable"}}).value("ok", false)) {
+    if (!Use("FuelTankForCars_Interactable")) {
         Advance(kTick);
         return;
     }
-    Observe("other");
+    Observe(activity_);
     if (Active("//NotEnoughGasScreen")) {
         CloseDialogs();
         shortOfFuel_ = true;
         return;
     }
     Send({{"cmd", "step"}, {"frames", 2}});
+    elapsed_ += 2 * kFrame;
     if (Active("//OnFillFuelButtonPressed")) HoldFill();
     Advance(kTick);
 }
 
 // Holds the fill button until the car pays (the needle has met its demand).
 void Autopilot::HoldFill() {
+    Doing doing(*this, "fuel sales");
     auto* forecourt = GasFillingController::instance.get();
     const GameObject* car = forecourt && forecourt->currentCarServing ? &forecourt->currentCarServing->gameObject() : nullptr;
     // Paid already: the panel is on its way out.
@@ -317,6 +488,7 @@ void Autopilot::HoldFill() {
     }
     // The panel takes its first frame to come up; a press before that is not seen.
     Send({{"cmd", "step"}, {"frames", 2}});
+    elapsed_ += 2 * kFrame;
     Send({{"cmd", "press"}, {"path", "//OnFillFuelButtonPressed"}});
     bool paid = false;
     int presses = 0;
@@ -340,11 +512,321 @@ void Autopilot::HoldFill() {
     rs::Log::Info("autopilot: {} at {:.0f} s", paid ? "car served" : "fill never paid", elapsed_);
 }
 
+// --- the mart ------------------------------------------------------------------------------------
+
+bool Autopilot::CustomerWaiting() { return Active("//SaleItemObjActivator") || Active("//DealWithCustomerObj"); }
+
+// At the counter: the item is on the shelf, so sell it; or it is not, so refuse.
+void Autopilot::ServeCustomer() {
+    GoToMart();
+    Doing doing(*this, "mart sales");
+    if (Active("//SaleItemObjActivator")) {
+        if (!Use("SaleItemObjActivator")) return;
+        const int before = rs::PlayerPrefs::GetInt("TotalCoins");
+        // Receipt, the finished product, then the payment: about six seconds.
+        for (double t = 0.0; t < 10.0 && rs::PlayerPrefs::GetInt("TotalCoins") == before && elapsed_ < end_; t += kTick) Advance(kTick);
+        ++ledger_.customersServed;
+        return;
+    }
+    if (!Use("DealWithCustomerObj")) return;
+    Send({{"cmd", "step"}, {"frames", 1}});
+    elapsed_ += kFrame;
+    if (!Active("//RefuseCustomerButtonPressed")) return;
+    // The wanted item goes on the next order.
+    if (auto* counter = CounterManager::instance.get(); counter && counter->currentCustomerServed && counter->currentCustomerServed->itemTOPurchase)
+        asked_.insert(counter->currentCustomerServed->itemTOPurchase->itemIndex);
+    Click("//RefuseCustomerButtonPressed");
+    ++ledger_.customersRefused;
+    Advance(kTick);
+}
+
+// Items customers asked for that were not on the shelf, and those the bot stocks that are
+// about to run out: the next order's lines, emptiest first.
+std::vector<int> Autopilot::StockLines() {
+    std::vector<int> lines;
+    auto* list = ItemsList::instance.get();
+    if (!list) return lines;
+    const int unlocked = std::min(ItemsList::UnlockedCount(rs::PlayerPrefs::GetInt("XP"), static_cast<int>(list->items.size())),
+                                  static_cast<int>(list->ItemData.size()));
+    for (int k = 0; k < unlocked; ++k) {
+        const ItemData* item = list->items[static_cast<std::size_t>(k)].get();
+        if (item && item->AvailableQuantity < kStockLow && (asked_.count(k) || stocked_.count(k))) lines.push_back(k);
+    }
+    std::stable_sort(lines.begin(), lines.end(), [&](int a, int b) {
+        return list->items[static_cast<std::size_t>(a)]->AvailableQuantity < list->items[static_cast<std::size_t>(b)]->AvailableQuantity;
+    });
+    if (lines.size() > 6) lines.resize(6);
+    return lines;
+}
+
+bool Autopilot::StockWanted() { return elapsed_ >= nextStockLook_ && !StockLines().empty(); }
+
+// On the computer: Market, pick the emptiest shelves, Next, raise the quantities, Pay, and
+// wait for the delivery to land.
+void Autopilot::OrderStock() {
+    nextStockLook_ = elapsed_ + 60.0;
+    auto* list = ItemsList::instance.get();
+    if (!list) return;
+    GoToMart();
+    if (!Use("@ComputerScreenInteractable")) return;
+    Doing doing(*this, "stock orders");
+    Click("//MarketButtonPressed");
+    Send({{"cmd", "step"}, {"frames", 1}});
+    elapsed_ += kFrame;
+    const std::vector<int> wanted = StockLines();
+    // What the order may cost: the items, with room for the packaging and delivery charges.
+    int budget = rs::PlayerPrefs::GetInt("TotalCoins") - kReserve - 60;
+    std::vector<int> picked;
+    for (int k : wanted) {
+        const int cost = list->items[static_cast<std::size_t>(k)]->ItemPrice * kStockOrderUnits;
+        if (cost > budget) continue;
+        budget -= cost;
+        ClickObject(list->ItemData[static_cast<std::size_t>(k)]->gameObject());
+        picked.push_back(k);
+    }
+    if (picked.empty()) {
+        Click("//ComputerScreen/Hide");
+        Advance(kTick);
+        return;
+    }
+    Click("//NextButtonPressed");
+    Advance(0.3);
+    for (const Ref<ItemsToPurchaseUI>& row : list->itemsToPurchaseData) {
+        if (!row) continue;
+        GameObject* more = row->gameObject().FindChild("IncreaseQuantityButtonPressed");
+        for (int n = 1; more && n < kStockOrderUnits; ++n) ClickObject(*more);
+    }
+    Advance(0.3);
+    if (rs::PlayerPrefs::GetInt("TotalCoins") - list->GrossAmountCost < kReserve) {
+        Click("//ComputerScreen/Hide");
+        Advance(kTick);
+        return;
+    }
+    const int coins = rs::PlayerPrefs::GetInt("TotalCoins");
+    Click("//PayButtonPressed");
+    if (rs::PlayerPrefs::GetInt("TotalCoins") < coins) {
+        ++ledger_.stockOrders;
+        for (int k : picked) {
+            asked_.erase(k);
+            stocked_.insert(k);
+        }
+        ledger_.stockBought += static_cast<int>(picked.size()) * kStockOrderUnits;
+        // The delivery counts down on the computer and closes it when it lands.
+        for (double t = 0.0; t < 10.0 && Active("//ComputerScreen") && elapsed_ < end_; t += kTick) Advance(kTick);
+    }
+    if (Active("//ComputerScreen")) Click("//ComputerScreen/Hide");
+    Advance(kTick);
+}
+
+// --- the car wash --------------------------------------------------------------------------------
+
+bool Autopilot::CarWashAffordable() {
+    return rs::PlayerPrefs::GetInt("CarWashOpened") != 1 && rs::PlayerPrefs::GetInt("TotalCoins") >= kCarWashPrice + kReserve;
+}
+
+void Autopilot::BuyCarWash() {
+    GoToMart();
+    if (!Use("@ComputerScreenInteractable")) return;
+    Doing doing(*this, "car wash business");
+    Click("//ServicePurchasedOpen");
+    Click("//BuyBusinessButton");
+    Observe("car wash business");
+    ledger_.carWashBought = rs::PlayerPrefs::GetInt("CarWashOpened") == 1;
+    rs::Log::Info("autopilot: car wash {} at {:.0f} s", ledger_.carWashBought ? "bought" : "not bought", elapsed_);
+    Click("//ComputerScreen/Hide");
+    Advance(kTick);
+}
+
+bool Autopilot::CarInWashBay() {
+    auto* manager = CarWashStationManager::Instance.get();
+    GameObject* car = manager ? manager->carSpawned.get() : nullptr;
+    auto* mover = car ? car->GetComponent<rs::PathMover>() : nullptr;
+    return mover && mover->path.get() == manager->carEnterPath.get() && !mover->isMoving();
+}
+
+// The bay's side door for the player, found by its lintel, and the bay's middle by its floor.
+bool Autopilot::WashPlaces(glm::vec3& door, glm::vec3& middle) {
+    GameObject* lintel = rs::ObjectPath::Find(engine_, "//SideDoorLintel");
+    GameObject* floor = rs::ObjectPath::Find(engine_, "//WashFloor");
+    if (!lintel || !floor || !lintel->activeInHierarchy()) return false;
+    door = lintel->transform().position();
+    middle = floor->transform().position();
+    door.y = middle.y = 0.0f;
+    return true;
+}
+
+// Whether `p` lies on the bay's side of its side door.
+static bool InsideBay(const glm::vec3& p, const glm::vec3& door, const glm::vec3& middle) {
+    return (p.x - door.x) * (middle.x - door.x) > 0.0f;
+}
+
+// Through the side door to a spot `offset` from the named object, toward the bay's middle.
+bool Autopilot::GoInsideBay(const std::string& name, float offset) {
+    glm::vec3 door, middle;
+    GameObject* target = rs::ObjectPath::Find(engine_, "//" + name);
+    GameObject* player = rs::ObjectPath::Find(engine_, "Player");
+    if (!target || !player || !WashPlaces(door, middle)) return false;
+    const float inward = middle.x > door.x ? 1.0f : -1.0f;
+    if (!InsideBay(player->transform().position(), door, middle)) {
+        // Off the island (the pump and its car stand in the way) by the guide path first.
+        if (Flat(player->transform().position(), route_[Junction()]) > 1.0f) {
+            const std::size_t from = JoinRoute();
+            if (from < Junction())
+                for (std::size_t i = from; i <= Junction(); ++i) WalkTo(route_[i], 8.0);
+            else
+                for (std::size_t i = from + 1; i-- > Junction();) WalkTo(route_[i], 8.0);
+        }
+        WalkTo(door - glm::vec3(1.5f * inward, 0.0f, 0.0f), 30.0);
+        WalkTo(door + glm::vec3(1.5f * inward, 0.0f, 0.0f), 5.0);
+    }
+    glm::vec3 at = target->transform().position();
+    at.y = 0.0f;
+    glm::vec3 in = middle - at;
+    in = glm::length(in) > 1e-3f ? glm::normalize(in) : glm::vec3(0.0f);
+    return WalkTo(at + in * offset, 10.0);
+}
+
+void Autopilot::LeaveBay() {
+    glm::vec3 door, middle;
+    GameObject* player = rs::ObjectPath::Find(engine_, "Player");
+    if (!player || !WashPlaces(door, middle) || !InsideBay(player->transform().position(), door, middle)) return;
+    const float inward = middle.x > door.x ? 1.0f : -1.0f;
+    WalkTo(door + glm::vec3(1.5f * inward, 0.0f, 0.0f), 10.0);
+    WalkTo(door - glm::vec3(1.5f * inward, 0.0f, 0.0f), 5.0);
+}
+
+// Shutter open, gun from its stand, the car washed and finished, the gun put back.
+void Autopilot::RunCarWash() {
+    auto* manager = CarWashStationManager::Instance.get();
+    if (!manager) return;
+    Doing doing(*this, "car wash");
+    if (!manager->IsShutterOpened) {
+        GoInsideBay("CarWashShutter", 1.4f);
+        if (!Use("CarWashShutter")) return;
+        Advance(kTick);
+        return;
+    }
+    if (!CarInWashBay()) return;
+    GameObject* car = manager->carSpawned.get();
+    if (!Active("//PowerWashUI")) {
+        GoInsideBay("PowerWasherGunStand", 1.4f);
+        if (!Use("PowerWasherGunStand")) return;
+    }
+    Advance(0.5);  // the black-out
+    if (!Active("//PowerWashUI")) return;
+    Wash(*car);
+    PutGunBack();
+}
+
+// Sprays the dirt away patch by patch: walks to the dirty side, drags the view until the jet
+// lands on the patch, sprays; then presses the wash's complete button.
+void Autopilot::Wash(GameObject& car) {
+    auto* controller = car.GetComponent<CarWashController>();
+    auto* surface = car.GetComponentInChildren<rs::PaintableSurface>();
+    auto* manager = CarWashStationManager::Instance.get();
+    auto* handler = GamePlayHandler::Instance.get();
+    PlayerInfo* rig = handler ? handler->Rig() : nullptr;
+    if (!controller || !controller->CounterObj || !surface || !manager || !manager->changeCounter || !rig || !rig->particles) return;
+    Ref<GameObject> keep(&car);
+    rs::ChangeCounter& counter = *controller->CounterObj;
+    const int texels = surface->Width() * surface->Height();
+    std::size_t cursor = 0;
+    double washed = 0.0;
+    if (!handler->waterSpray) Click("//WashButton");
+    while (keep && manager->changeCounter->percent2 < 90.0f && washed < 240.0 && elapsed_ < end_ && !rs::StopSignals::requested()) {
+        if (!Active("//PowerWashUI")) return;
+        if (HandleAds() || CloseDialogs()) {
+            Advance(kTick);
+            continue;
+        }
+        int pick = -1;
+        for (int k = 0; k < texels && pick < 0; ++k) {
+            const int i = static_cast<int>((cursor + static_cast<std::size_t>(k) * 7919u) % static_cast<std::size_t>(texels));
+            if (counter.Inside(i) && !counter.Changed(i)) pick = i;
+        }
+        cursor += 104729u;
+        if (pick < 0) break;
+        const glm::vec3 centre = car.transform().position();
+        const glm::vec3 spot = surface->transform().TransformPoint(surface->TexelPosition(pick));
+        glm::vec3 out = spot - centre;
+        out.y = 0.0f;
+        out = glm::length(out) > 1e-3f ? glm::normalize(out) : glm::vec3(1, 0, 0);
+        // A couple of metres off the body, on the dirty side, going round the car's corners.
+        const glm::vec3 local = car.transform().InverseTransformDirection(out);
+        const glm::vec3 side = std::abs(local.x) * 2.2f > std::abs(local.z) ? glm::vec3(local.x > 0 ? 1 : -1, 0, 0)
+                                                                             : glm::vec3(0, 0, local.z > 0 ? 1 : -1);
+        const glm::vec3 dir = car.transform().TransformDirection(side);
+        const float reach = std::abs(side.x) > 0 ? 2.4f : 3.6f;
+        glm::vec3 stand = centre + dir * reach + (spot - centre) - dir * glm::dot(spot - centre, dir);
+        stand.y = 0.0f;
+        GameObject* washer = Walker();
+        if (!washer) return;
+        const glm::vec3 from = washer->transform().position() - centre;
+        if (glm::dot(glm::normalize(glm::vec3(from.x, 0.0f, from.z) + glm::vec3(1e-4f)), dir) < 0.3f) {
+            // The far side: by the corner between, clear of the body.
+            glm::vec3 corner = glm::normalize(glm::normalize(glm::vec3(from.x, 0.0f, from.z) + glm::vec3(1e-4f)) + dir + glm::vec3(1e-3f));
+            WalkTo(centre + corner * 3.8f, 4.0, false);
+        }
+        const double before = elapsed_;
+        WalkTo(stand, 4.0, false);
+        auto* view = washer->GetComponentInChildren<rs::FirstPersonPlayer>();
+        for (int pass = 0; view && pass < 3; ++pass) {
+            const glm::vec3 eye = view->cameraTransform ? view->cameraTransform->position() : washer->transform().position();
+            if (auto land = WashingControls::JetLanding(*rig->particles)) {
+                Look(view->yaw() + Wrap180(YawOf(spot - eye) - YawOf(*land - eye)), view->pitch() + PitchOf(spot - eye) - PitchOf(*land - eye));
+            } else {
+                Look(YawOf(spot - eye), PitchOf(spot - eye));
+            }
+        }
+        Advance(0.15);
+        washed += elapsed_ - before;
+    }
+    if (handler->waterSpray) Click("//WashButton");
+    Advance(kTick);
+    if (!keep || !Active("//CarWashCompleteButton")) return;
+    const float percent = manager->changeCounter->percent2;
+    Click("//CarWashCompleteButton");
+    for (int i = 0; i < 8; ++i) Advance(kTick);
+    ++ledger_.washes;
+    ++ledger_.washGrades[WashGrade(percent)];
+    rs::Log::Info("autopilot: car washed to {:.0f} % at {:.0f} s", percent, elapsed_);
+}
+
+// Back to the stand's put-back zone and its button; the attendant takes over where the washer is.
+void Autopilot::PutGunBack() {
+    GameObject* putBack = rs::ObjectPath::Find(engine_, "//PutBack");
+    if (!putBack || !Active("//PowerWashUI")) return;
+    if (Active("//WashButton") && GamePlayHandler::Instance && GamePlayHandler::Instance->waterSpray) Click("//WashButton");
+    glm::vec3 at = putBack->transform().position();
+    at.y = 0.0f;
+    WalkTo(at, 10.0);
+    for (int i = 0; i < 8 && !Active("//PowerGunPutBackButton"); ++i) Advance(0.1);
+    if (Active("//PowerGunPutBackButton")) Click("//PowerGunPutBackButton");
+    Advance(0.5);
+}
+
+// --- rewarded videos ----------------------------------------------------------------------------
+
+// The HUD's video button; the ad is watched to its end and closed, then the reward lands.
+void Autopilot::WatchVideo() {
+    nextVideo_ = elapsed_ + kVideoEvery;
+    if (!Active("//WatchVideoAd")) return;
+    Doing doing(*this, "rewarded videos");
+    const int before = rs::PlayerPrefs::GetInt("TotalCoins");
+    Click("//WatchVideoAd");
+    Advance(kTick);
+    auto* runtime = engine_.Get<rs::AdRuntime>();
+    for (double t = 0.0; t < 60.0 && runtime && runtime->overlay().coversGame() && elapsed_ < end_; t += kTick) Advance(kTick);
+    for (int i = 0; i < 8 && rs::PlayerPrefs::GetInt("TotalCoins") <= before; ++i) Advance(kTick);
+    if (rs::PlayerPrefs::GetInt("TotalCoins") > before) ++ledger_.rewardedVideos;
+}
+
 void Autopilot::Run(double seconds) {
     if (engine_.scenes().activeScene().name() != "GamePlay") {
         engine_.scenes().LoadNow("GamePlay");
         engine_.StepFrames(1);
     }
+    route_ = GuideRoute(engine_);
     lastCoins_ = rs::PlayerPrefs::GetInt("TotalCoins");
     ledger_.startCoins = lastCoins_;
     end_ = elapsed_ + seconds;
@@ -352,7 +834,8 @@ void Autopilot::Run(double seconds) {
     // A quit signal ends the run through the normal path: ledger written, game saved.
     while (elapsed_ < end_ && !engine_.quitRequested() && !rs::StopSignals::requested()) {
         if (elapsed_ >= nextCensus) {
-            rs::Log::Info("autopilot: minute {:.0f}, {} live objects, {} cars served", elapsed_ / 60.0, LiveObjects(engine_), ledger_.carsServed);
+            rs::Log::Info("autopilot: minute {:.0f}, {} live objects, {} cars served, {} customers, {} washes", elapsed_ / 60.0,
+                          LiveObjects(engine_), ledger_.carsServed, ledger_.customersServed + ledger_.customersRefused, ledger_.washes);
             nextCensus += 600.0;
         }
         if (HandleAds() || Active("//FuelRefillingScreen") || Active("//ItemSoldPanel")) {
@@ -364,19 +847,47 @@ void Autopilot::Run(double seconds) {
             else Advance(kTick);
             continue;
         }
+        if (Active("//PowerWashUI")) {
+            PutGunBack();
+            continue;
+        }
+        if (Active("//ComputerScreen")) {
+            Click("//ComputerScreen/Hide");
+            Advance(kTick);
+            continue;
+        }
         if (!Active("//PlayerControls")) {
             Advance(kTick);
             continue;
         }
         if (CloseDialogs()) continue;
-        if (rs::PlayerPrefs::GetFloat("TotalFuel") < kLowFuel || shortOfFuel_) OrderFuel();
-        Fuel();
+        const bool carAtPump = Active("//FuelTankForCars_Interactable");
+        if (rs::PlayerPrefs::GetFloat("TotalFuel") < kLowFuel || shortOfFuel_) {
+            OrderFuel();
+            if (shortOfFuel_ || rs::PlayerPrefs::GetFloat("TotalFuel") < kLowFuel) Fuel();
+        } else if (elapsed_ >= nextVideo_ && !carAtPump) {
+            WatchVideo();
+        } else if (rs::PlayerPrefs::GetInt("CarWashOpened") == 1 && !carAtPump &&
+                   CarWashStationManager::Instance && (!CarWashStationManager::Instance->IsShutterOpened || CarInWashBay())) {
+            // A car in the bay pays more than a mart customer and leaves no queue behind it.
+            RunCarWash();
+            Advance(kTick);
+        } else if (CustomerWaiting() && (!carAtPump || AtMart())) {
+            ServeCustomer();
+        } else if (StockWanted() && (!carAtPump || AtMart())) {
+            OrderStock();
+        } else if (CarWashAffordable() && (!carAtPump || AtMart())) {
+            BuyCarWash();
+        } else {
+            Fuel();
+        }
     }
     Send({{"cmd", "input"}, {"axis", "Vertical"}, {"value", 0.0}});
-    Observe("other");
+    Observe(activity_);
     ledger_.endCoins = rs::PlayerPrefs::GetInt("TotalCoins");
     ledger_.xp = rs::PlayerPrefs::GetInt("XP");
-    ledger_.level = rs::PlayerPrefs::GetInt("Level");
+    // The level reached is kept under "Counter".
+    ledger_.level = rs::PlayerPrefs::GetInt("Counter");
     ledger_.fuel = rs::PlayerPrefs::GetFloat("TotalFuel");
     ledger_.simulatedSeconds = elapsed_;
     ledger_.liveObjects = LiveObjects(engine_);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "carwash/CarWashBuildingCheck.h"
+#include "carwash/CarWashGuide.h"
 #include "carwash/CarWashShutterInteractable.h"
 #include "carwash/CarWashStationManager.h"
 #include "carwash/GamePlayHandler.h"
@@ -22,6 +23,7 @@
 #include "carwash/WashingControls.h"
 #include "core/PersistentDataManager.h"
 #include "economy/UI_Manager.h"
+#include "misc/DeactivateWithRealTime.h"
 #include "misc/DeactivateWithTime.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/Audio.h"
@@ -45,6 +47,7 @@
 #include "scenes/CarWashCars.h"
 #include "scenes/GamePlayProps.h"
 #include "scenes/HudWidgets.h"
+#include "scenes/Tutorial.h"
 
 namespace {
 
@@ -54,8 +57,13 @@ using W = HudWidgets;
 const glm::vec3 kWall{0.80f, 0.86f, 0.92f};
 const glm::vec3 kTrim{0.10f, 0.45f, 0.85f};
 const glm::vec3 kFloor{0.50f, 0.52f, 0.56f};
+const glm::vec3 kGuideColour{0.20f, 0.85f, 1.0f};
 constexpr float kX0 = 25.0f, kX1 = 33.0f, kZ0 = -7.0f, kZ1 = 5.0f, kHeight = 4.2f;
 constexpr float kBayX = 29.0f, kDoorHalf = 2.3f, kDoorHeight = 3.3f;
+const glm::vec4 kSignInk{1.0f, 1.0f, 1.0f, 1.0f};
+// Where the guide's steps point: the shutter switch and the gun stand, both inside the bay.
+const glm::vec3 kSwitchAt{kBayX + kDoorHalf + 0.6f, 1.3f, kZ0 + 0.16f};
+const glm::vec3 kStandAt{kX0 + 0.8f, 0.0f, -2.5f};
 
 struct Wash {
     UI_Manager* hud = nullptr;
@@ -109,9 +117,15 @@ void BuildShell(Wash& w) {
         Props::Block("Lintel", env, {kBayX, (kHeight + kDoorHeight) * 0.5f, z}, {kDoorHalf * 2.0f, kHeight - kDoorHeight, 0.2f}, kWall);
     }
     Props::Block("Roof", env, {kBayX, kHeight + 0.1f, midZ}, {kX1 - kX0 + 0.6f, 0.2f, len + 0.6f}, {0.3f, 0.32f, 0.36f}, false);
+    // Named over the shutter for the road, and on the west wall for the forecourt, with the
+    // player's way in marked over the side door.
     Props::Block("Sign", env, {kBayX, kHeight - 0.1f, kZ0 - 0.15f}, {4.0f, 0.6f, 0.08f}, kTrim, false);
-    Props::Shape("SignText", env, rs::MeshData::Box({3.4f, 0.12f, 0.02f}), Props::Paint({1.0f, 1.0f, 1.0f}, 0.8f),
-             {kBayX, kHeight - 0.1f, kZ0 - 0.2f});
+    Props::WorldText("SignText", env, {kBayX, kHeight - 0.1f, kZ0 - 0.2f}, 180.0f, {3.8f, 0.55f}, "CAR WASH", 44.0f, kSignInk);
+    Props::Block("WestSign", env, {kX0 - 0.14f, 3.35f, -2.2f}, {0.08f, 0.9f, 5.0f}, kTrim, false);
+    Props::WorldText("WestSignText", env, {kX0 - 0.19f, 3.35f, -2.2f}, -90.0f, {4.8f, 0.85f}, "CAR WASH", 70.0f, kSignInk);
+    Props::Block("DoorPlate", env, {kX0 - 0.13f, 2.7f, 1.3f}, {0.06f, 0.42f, 1.7f}, {0.12f, 0.13f, 0.16f}, false);
+    Props::WorldText("DoorPlateText", env, {kX0 - 0.17f, 2.7f, 1.3f}, -90.0f, {1.6f, 0.4f}, "WAY IN", 30.0f,
+                     {1.0f, 0.85f, 0.2f, 1.0f});
     Props::Shape("BayLight", env, rs::MeshData::Box({0.4f, 0.05f, 8.0f}), Props::Paint({1.0f, 1.0f, 0.95f}, 1.0f),
              {kBayX, kHeight - 0.03f, midZ});
 }
@@ -129,12 +143,13 @@ void BuildShutter(Wash& w) {
     animator->AddMove("Open", door->transform(), {0.0f, kDoorHeight * 1.5f - 0.1f, 0.0f}, 2.0f);
 
     // The switch beside the opening, inside the bay; it works the shutter in both states.
-    GameObject* control = Props::Place("CarWashShutter", w.environment, {kBayX + kDoorHalf + 0.6f, 1.3f, kZ0 + 0.16f}, {0.0f, 180.0f, 0.0f});
+    GameObject* control = Props::Place("CarWashShutter", w.environment, kSwitchAt, {0.0f, 180.0f, 0.0f});
     Props::Shape("Box", control, rs::MeshData::Box({0.35f, 0.5f, 0.12f}), Props::Paint({0.25f, 0.27f, 0.3f}), glm::vec3(0.0f));
     Props::Shape("Button", control, rs::MeshData::Box({0.14f, 0.14f, 0.05f}), Props::Paint({0.1f, 0.9f, 0.3f}, 0.8f),
              {0.0f, 0.08f, -0.07f});
-    // A generous target: the box is small and the player reaches it from anywhere near.
-    Volume(control, {1.6f, 1.6f, 0.6f});
+    // A generous target: the box is small and looks nearer than it is, so the volume stands
+    // out into the bay (local -z) and the switch answers from a step further off.
+    Volume(control, {1.6f, 1.6f, 1.4f}, {0.0f, 0.0f, -0.4f});
     auto* use = control->AddComponent<CarWashShutterInteractable>();
     use->interactionString = "Open Shutter";
     auto* sound = control->AddComponent<rs::AudioSource>();
@@ -180,7 +195,7 @@ void BuildBay(Wash& w) {
 
 void BuildStand(Wash& w) {
     GameObject* env = w.environment;
-    const glm::vec3 at{kX0 + 0.8f, 0.0f, -2.5f};
+    const glm::vec3 at = kStandAt;
     GameObject* stand = Props::Place("PowerWasherGunStand", env, at);
     Props::Shape("Post", stand, rs::MeshData::Box({0.3f, 1.1f, 0.5f}), Props::Paint({0.9f, 0.75f, 0.1f}), {0.0f, 0.55f, 0.0f});
     Props::Shape("Washer", stand, rs::MeshData::RoundedBox({0.7f, 0.6f, 0.5f}, 0.08f), Props::Paint(kTrim), {0.0f, 0.3f, 0.7f});
@@ -206,6 +221,50 @@ void BuildStand(Wash& w) {
     GameObject* building = Props::Place("CarWashBuildingCheck", env, {kBayX, 2.0f, (kZ0 + kZ1) * 0.5f});
     Volume(building, {kX1 - kX0, 4.0f, kZ1 - kZ0});
     building->AddComponent<CarWashBuildingCheck>()->activator = gun;
+}
+
+// A beacon over a target: a glowing cone pointing down and a caption above it, stood off
+// into the bay by `captionOffset` so that, turned to the player, it clears the walls.
+CarWashGuide::Step GuideStep(GameObject* parent, const std::string& name, const std::vector<glm::vec3>& route,
+                             glm::vec3 target, const std::string& caption, glm::vec3 captionOffset) {
+    CarWashGuide::Step step;
+    step.path = GuidePath(name + "Path", parent, route, 1.6f);
+    GameObject* beacon = Props::Place(name + "Beacon", parent, target);
+    GameObject* floater = Props::Place("Float", beacon, glm::vec3(0.0f));
+    rs::MeshData cone = rs::MeshData::Cylinder(0.22f, 0.45f, 16);
+    for (rs::Vertex& v : cone.vertices)
+        if (v.position.y < 0.0f) v.position.x *= 0.05f, v.position.z *= 0.05f;
+    cone.RecalculateNormals();
+    auto glow = Props::Paint(kGuideColour, 1.0f);
+    glow->unlit = true;
+    Props::Shape("Cone", floater, cone, glow, {0.0f, 0.35f, 0.0f});
+    step.caption = Props::WorldText("Caption", floater, captionOffset, 0.0f, {2.0f, 0.36f}, caption, 26.0f,
+                                    {1.0f, 1.0f, 1.0f, 1.0f})
+                       ->gameObject()
+                       .transform()
+                       .parent()
+                       ->gameObject();
+    step.beacon = beacon;
+    step.floater = floater;
+    return step;
+}
+
+void BuildGuide(Wash& w) {
+    GameObject* guide = Props::Place("CarWashGuide", w.environment, glm::vec3(0.0f));
+    auto* g = guide->AddComponent<CarWashGuide>();
+    g->gun = w.gun;
+    g->viewer = &w.player->transform();
+    // From the computer out of the mart's door, across the forecourt to the side door, then through the bay.
+    const float y = 0.05f;
+    g->toSwitch = GuideStep(guide, "ToSwitch",
+                            {{5.4f, y, 13.4f}, {5.0f, y, 14.9f}, {2.6f, y, 14.9f}, {0.0f, y, 10.2f}, {0.0f, y, 7.0f}, {10.0f, y, 4.5f}, {21.5f, y, 1.3f}, {kX0 + 0.6f, y, 1.3f},
+                             {kX0 + 2.5f, y, -1.0f}, {kSwitchAt.x - 0.6f, y, kSwitchAt.z + 1.6f}},
+                            kSwitchAt + glm::vec3(0.0f, 0.45f, 0.0f), "OPEN SHUTTER", {-0.9f, 0.75f, 1.0f});
+    g->toStand = GuideStep(guide, "ToStand",
+                           {{kSwitchAt.x - 0.6f, y, kSwitchAt.z + 1.6f}, {kX0 + 2.5f, y, -3.6f}, {kStandAt.x + 0.9f, y, kStandAt.z}},
+                           kStandAt + glm::vec3(0.0f, 1.4f, 0.0f), "TAKE THE GUN", {1.0f, 0.65f, 0.0f});
+    g->toStand.path->SetActive(false);
+    g->toStand.beacon->SetActive(false);
 }
 
 rs::ParticleSystem* Splash(const std::string& name, GameObject* parent) {
@@ -364,6 +423,9 @@ void BuildWashingHud(Wash& w) {
     controls->cueSound->playOnAwake = false;
     controls->cueSound->clip = rs::Audio::Of(Engine::Current()).Clip("celebration");
 
+    // The cover over each swap of player and washer lifts by itself, on whichever HUD is up.
+    w.hud->BlackOut->AddComponent<DeactivateWithRealTime>();
+
     // Where the jet lands.
     GameObject* aim = Props::Shape("JetAim", nullptr, rs::MeshData::Sphere(0.06f, 12, 8), Props::Paint({1.0f, 0.9f, 0.1f}, 1.0f),
                                glm::vec3(0.0f));
@@ -405,6 +467,7 @@ void BuildCarWash(UI_Manager& hud, GameObject& player, rs::PanelStack* panels) {
     BuildBay(w);
     BuildStand(w);
     BuildWasher(w);
+    BuildGuide(w);
     for (PlayerInfo* rig : w.rigs) w.handler->Player.emplace_back(&rig->gameObject());
     // Only the chosen rig is in the washer's hands.
     PlayerInfo* chosen = w.handler->Rig();

@@ -117,21 +117,6 @@ rs::MeshData Tube(const std::vector<glm::vec3>& points, float radius, int sides 
     return m;
 }
 
-// A sign face in the world: a canvas of `size` metres at 1 cm a unit, readable from its +z
-// side (turn it with `yaw`), with one line of text.
-rs::Text* WorldText(const std::string& name, GameObject* parent, glm::vec3 position, float yaw, glm::vec2 size,
-                    const std::string& text, float fontSize, glm::vec4 colour, bool bold = true) {
-    GameObject* o = Props::Place(name, parent, position, {0.0f, yaw, 0.0f});
-    o->AddComponent<rs::Canvas>()->renderMode = rs::CanvasRenderMode::WorldSpace;
-    o->AddComponent<rs::RectTransform>()->sizeDelta = size * 100.0f;
-    o->transform().localScale = glm::vec3(0.01f);
-    rs::Text* t = rs::ui::CreateLabel("Text", o, {0.5f, 0.5f}, {0.0f, 0.0f}, size * 100.0f, text, fontSize);
-    t->color = colour;
-    t->bold = bold;
-    t->wrap = false;  // a sign is one line: a narrow box must not break its word
-    return t;
-}
-
 void Sun() {
     GameObject* sun = Props::Place("Sun", nullptr, {0.0f, 30.0f, 0.0f}, {-50.0f, 35.0f, 0.0f});
     auto* light = sun->AddComponent<rs::Light>();
@@ -187,7 +172,7 @@ void Canopy() {
     }
     for (float yaw : {180.0f, 0.0f}) {
         const float z = yaw == 0.0f ? -1.88f : -11.12f;
-        WorldText("Brand", canopy, {0.0f, 5.22f, z}, yaw, {6.0f, 0.7f}, "ROADSIDE", 58.0f, glm::vec4(1.0f));
+        Props::WorldText("Brand", canopy, {0.0f, 5.22f, z}, yaw, {6.0f, 0.7f}, "ROADSIDE", 58.0f, glm::vec4(1.0f));
     }
     for (float x : {-6.0f, 6.0f})
         for (float z : {-10.0f, -3.0f}) {
@@ -228,11 +213,11 @@ void PriceTotem() {
     const std::string price = std::to_string(CarFuelDemand::kCoinsPerLitre);
     for (float yaw : {180.0f, 0.0f}) {
         const float z = yaw == 0.0f ? 1.0f : -1.0f;
-        WorldText("Brand", totem, {0.0f, 6.4f, z * 0.31f}, yaw, {1.9f, 0.6f}, "ROADSIDE", 44.0f, glm::vec4(M::kBrand, 1.0f));
-        WorldText("Fuel", totem, {0.0f, 4.1f, z * 0.28f}, yaw, {1.5f, 0.4f}, "UNLEADED", 28.0f, glm::vec4(1.0f));
-        WorldText("FuelPrice", totem, {0.0f, 3.45f, z * 0.28f}, yaw, {1.5f, 0.9f}, price, 80.0f, glm::vec4(1.0f, 0.78f, 0.12f, 1.0f));
-        WorldText("Unit", totem, {0.0f, 2.95f, z * 0.28f}, yaw, {1.5f, 0.3f}, "COINS / LITRE", 18.0f, glm::vec4(0.85f, 0.85f, 0.85f, 1.0f));
-        WorldText("Shop", totem, {0.0f, 2.0f, z * 0.26f}, yaw, {1.6f, 0.4f}, "MART  \u2022  CAR WASH", 22.0f, glm::vec4(1.0f));
+        Props::WorldText("Brand", totem, {0.0f, 6.4f, z * 0.31f}, yaw, {1.9f, 0.6f}, "ROADSIDE", 44.0f, glm::vec4(M::kBrand, 1.0f));
+        Props::WorldText("Fuel", totem, {0.0f, 4.1f, z * 0.28f}, yaw, {1.5f, 0.4f}, "UNLEADED", 28.0f, glm::vec4(1.0f));
+        Props::WorldText("FuelPrice", totem, {0.0f, 3.45f, z * 0.28f}, yaw, {1.5f, 0.9f}, price, 80.0f, glm::vec4(1.0f, 0.78f, 0.12f, 1.0f));
+        Props::WorldText("Unit", totem, {0.0f, 2.95f, z * 0.28f}, yaw, {1.5f, 0.3f}, "COINS / LITRE", 18.0f, glm::vec4(0.85f, 0.85f, 0.85f, 1.0f));
+        Props::WorldText("Shop", totem, {0.0f, 2.0f, z * 0.26f}, yaw, {1.6f, 0.4f}, "MART  \u2022  CAR WASH", 22.0f, glm::vec4(1.0f));
     }
 }
 
@@ -259,7 +244,7 @@ void StreetFurniture() {
     Prop("Dial", air, rs::MeshData::Cylinder(0.14f, 0.03f, 16), M::Paint(M::kCream), {0.0f, 1.05f, 0.24f}, {90.0f, 0.0f, 0.0f}, 0.0f);
     Prop("Hose", air, Tube({{0.3f, 0.9f, 0.1f}, {0.45f, 0.5f, 0.2f}, {0.42f, 0.2f, 0.3f}, {0.2f, 0.35f, 0.35f}}, 0.025f), M::Paint(kBlack),
          glm::vec3(0.0f), {}, 0.0f);
-    WorldText("Label", air, {0.0f, 1.28f, 0.235f}, 0.0f, {0.6f, 0.16f}, "AIR  \u2022  WATER", 12.0f, glm::vec4(1.0f));
+    Props::WorldText("Label", air, {0.0f, 1.28f, 0.235f}, 0.0f, {0.6f, 0.16f}, "AIR  \u2022  WATER", 12.0f, glm::vec4(1.0f));
 
     // Road signs: the way in, the way out, the speed on the road.
     struct Sign {
@@ -280,7 +265,7 @@ void StreetFurniture() {
              {0.0f, 2.2f, 0.0f}, speed ? glm::vec3(90.0f, 0.0f, 0.0f) : glm::vec3(0.0f), 0.0f);
         if (speed)
             Prop("Rim", sign, rs::MeshData::Torus(0.33f, 0.035f, 24, 6), M::Paint({0.85f, 0.12f, 0.10f}), {0.0f, 2.2f, 0.0f}, {90.0f, 0.0f, 0.0f}, 0.0f);
-        WorldText("Text", sign, {0.0f, 2.2f, 0.03f}, 0.0f, {0.8f, 0.4f}, s.text, speed ? 30.0f : 26.0f,
+        Props::WorldText("Text", sign, {0.0f, 2.2f, 0.03f}, 0.0f, {0.8f, 0.4f}, s.text, speed ? 30.0f : 26.0f,
                   speed ? glm::vec4(0.05f, 0.05f, 0.05f, 1.0f) : glm::vec4(1.0f));
     }
 }
@@ -397,10 +382,10 @@ void ForecourtScenery::PumpHousing(GameObject& pump, glm::vec3 rest) {
     Prop("PumpScreen", &pump, Box({0.72f, 0.42f, 0.01f}), M::Paint({0.05f, 0.16f, 0.12f}, 0.5f), at + glm::vec3(-0.1f, 1.6f, -0.38f), {}, 0.0f, false);
     auto* display = pump.AddComponent<PumpScreenDisplay>();
     const glm::vec4 led{0.45f, 1.0f, 0.6f, 1.0f};
-    display->litres = WorldText("PumpLitres", &pump, at + glm::vec3(-0.1f, 1.7f, -0.39f), 180.0f, {0.7f, 0.2f}, "READY", 15.0f, led);
-    display->price = WorldText("PumpPrice", &pump, at + glm::vec3(-0.1f, 1.5f, -0.39f), 180.0f, {0.7f, 0.2f}, "", 13.0f, led);
-    WorldText("Grade", &pump, at + glm::vec3(0.0f, 2.15f, -0.41f), 180.0f, {1.2f, 0.4f}, "UNLEADED", 22.0f, glm::vec4(1.0f));
-    WorldText("Grade", &pump, at + glm::vec3(0.0f, 2.15f, 0.41f), 0.0f, {1.2f, 0.4f}, "UNLEADED", 22.0f, glm::vec4(1.0f));
+    display->litres = Props::WorldText("PumpLitres", &pump, at + glm::vec3(-0.1f, 1.7f, -0.39f), 180.0f, {0.7f, 0.2f}, "READY", 15.0f, led);
+    display->price = Props::WorldText("PumpPrice", &pump, at + glm::vec3(-0.1f, 1.5f, -0.39f), 180.0f, {0.7f, 0.2f}, "", 13.0f, led);
+    Props::WorldText("Grade", &pump, at + glm::vec3(0.0f, 2.15f, -0.41f), 180.0f, {1.2f, 0.4f}, "UNLEADED", 22.0f, glm::vec4(1.0f));
+    Props::WorldText("Grade", &pump, at + glm::vec3(0.0f, 2.15f, 0.41f), 0.0f, {1.2f, 0.4f}, "UNLEADED", 22.0f, glm::vec4(1.0f));
     // The holster the nozzle hangs in: a cradle under the rest place, on the cabinet's face.
     const glm::vec3 local = rest;
     Prop("Holster", &pump, Box({0.18f, 0.08f, 0.16f}), M::Paint(kSteelDark), local + glm::vec3(0.0f, -0.17f, 0.07f), {}, 0.0f);

@@ -1,6 +1,6 @@
 #pragma once
 // Building blocks of the GamePlay scene's props: coloured procedural meshes, with or without
-// a box collider, and empty marker objects for places.
+// a box collider, signs with text, and empty marker objects for places.
 #include <memory>
 #include <string>
 
@@ -11,6 +11,7 @@
 
 namespace rs {
 class Material;
+class Text;
 }
 
 class GamePlayProps {
@@ -26,4 +27,7 @@ public:
     // An empty object marking a place.
     static GameObject* Place(const std::string& name, GameObject* parent, const glm::vec3& position,
                              const glm::vec3& eulerDegrees = glm::vec3(0.0f));
+    // A one-line sign in the world, `size` metres, readable from the side its +z faces.
+    static rs::Text* WorldText(const std::string& name, GameObject* parent, const glm::vec3& position, float yaw,
+                               glm::vec2 size, const std::string& text, float fontSize, glm::vec4 colour, bool bold = true);
 };

@@ -188,10 +188,14 @@ GasFillingController& BuildForecourt(const GamePlaySettings& settings, UI_Manage
     return *f;
 }
 
-// The player starts in front of the mart, clear of its door and the customers' way in,
-// facing the forecourt: the pump ahead, the road where the cars come in on the right.
+// The player starts across the car lane from the pump, clear of the cars' way in and out,
+// facing the pump's working side: the nozzle ahead and right, the stop between, the cars
+// coming in on the left and the mart beyond the island on the right.
+const glm::vec3 kPlayerStart{-3.5f, 0.0f, -11.5f};
+const float kPlayerStartYaw = -135.0f;
+
 PlayerParts BuildPlayer(const GamePlaySettings& settings, UI_Manager& hud, rs::PanelStack& panels) {
-    GameObject* player = Props::Place("Player", nullptr, {5.5f, 0.0f, 6.0f}, {0.0f, 26.0f, 0.0f});
+    GameObject* player = Props::Place("Player", nullptr, kPlayerStart, {0.0f, kPlayerStartYaw, 0.0f});
     auto* body = player->AddComponent<rs::CharacterController>();
     body->radius = 0.35f;
     body->height = 1.8f;
@@ -452,6 +456,8 @@ void BuildGamePlay(Scene&) {
     BuildCarWash(hud, player.player, &panels);
     TutorialPlaces places;
     places.marketRoute = mart.marketRoute;
+    // From the start across the lane and round the island's east end to the mart's own way in.
+    places.marketRoute.insert(places.marketRoute.begin(), {{3.6f, 0.03f, -7.4f}, {4.3f, 0.03f, -3.6f}});
     places.gasStationRoute = mart.gasStationRoute;
     places.computer = mart.computer->transform().position();
     places.nozzle = nozzle->transform().position();

@@ -23,5 +23,8 @@ struct TutorialPlaces {
 // Arrow markers every `spacing` metres along a route, first and last point included.
 std::vector<glm::vec3> TutorialMarkerPlaces(const std::vector<glm::vec3>& route, float spacing);
 
+// A guide path along `route`: arrow markers on the ground and a glowing arrow running along them.
+GameObject* GuidePath(const std::string& name, GameObject* parent, const std::vector<glm::vec3>& route, float spacing);
+
 // Builds the guidance in the active scene; call inside the scene's build.
 TutorialManager* BuildTutorial(const TutorialPlaces& places, const TutorialSettings& settings = TutorialSettings::Load());
