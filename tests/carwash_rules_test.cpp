@@ -212,6 +212,8 @@ TEST_F(CarWashRules, WashButtonTogglesAndPuttingBackWhileSprayingStopsEverything
 TEST_F(CarWashRules, WalkingOutWithTheGunRestoresThePlayerWhereTheWasherStood) {
     BuyCarWash();
     ASSERT_EQ(TakeGun(), "");
+    Advance(0.5);
+    EXPECT_FALSE(Hud().BlackOut->activeSelf()) << "the cover over the swap lifts";
     // Near the stand the put-back zone offers the button; away from it, not.
     Advance(0.1);
     EXPECT_TRUE(Hud().PowerGunPutBackButton->activeSelf());
@@ -229,6 +231,9 @@ TEST_F(CarWashRules, WalkingOutWithTheGunRestoresThePlayerWhereTheWasherStood) {
     EXPECT_NEAR(glm::distance(player->transform().position(), outside), 0.0f, 0.05f);
     // The washer's root took the pose; its walker is back at the root.
     EXPECT_EQ(Washer().transform().localPosition, glm::vec3(0.0f));
+    // The cover lifts on the station HUD as well: the washing HUD that shows it is gone.
+    Advance(0.5);
+    EXPECT_FALSE(Hud().BlackOut->activeSelf());
 
     // Walking out without the gun changes nothing.
     StandAt({27.0f, 0.0f, 0.0f});

@@ -28,14 +28,6 @@ void WashingControls::ToggleDirtTint() { tintButton_ = !tintButton_; }
 
 void WashingControls::Update() {
     UI_Manager* hud = UI_Manager::instance.get();
-    if (hud && hud->BlackOut && hud->BlackOut->activeSelf()) {
-        blackOutFor_ += engine().time().unscaledDeltaTime;
-        if (blackOutFor_ >= blackOutSeconds) {
-            hud->BlackOut->SetActive(false);
-            blackOutFor_ = 0.0f;
-        }
-    }
-
     CarWashStationManager* manager = CarWashStationManager::Instance.get();
     GameObject* car = manager ? manager->carSpawned.get() : nullptr;
     if (rs::ChangeCounterText* c = counter.get()) {

@@ -3,8 +3,8 @@
 // spray while the left mouse button (or pad right trigger, or left ctrl) is held, jet widths
 // on 1-4, rotate on R, put back on E inside the put-back zone, Done on Enter, the dirt tint
 // while T is held (Escape pauses through the scene's panel stack). Also the player feedback:
-// the cleanliness on the HUD, a cue the first time a car crosses 86 %, the aim marker where
-// the jet lands, and the black-out cover that hides itself after a moment.
+// the cleanliness on the HUD, a cue the first time a car crosses 86 %, and the aim marker
+// where the jet lands.
 #include <optional>
 
 #include "core/Game.h"
@@ -23,7 +23,6 @@ public:
     Ref<GameObject> cleanCue;
     Ref<rs::AudioSource> cueSound;
     Ref<GameObject> aimMarker;
-    float blackOutSeconds = 0.35f;
     // Percent at which the cue plays.
     float cueAt = 86.0f;
 
@@ -44,5 +43,4 @@ private:
     bool tintShown_ = false;
     Ref<GameObject> tintedCar_;
     Ref<GameObject> cuedCar_;
-    float blackOutFor_ = 0.0f;
 };

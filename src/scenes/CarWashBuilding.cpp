@@ -23,6 +23,7 @@
 #include "carwash/WashingControls.h"
 #include "core/PersistentDataManager.h"
 #include "economy/UI_Manager.h"
+#include "misc/DeactivateWithRealTime.h"
 #include "misc/DeactivateWithTime.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/Audio.h"
@@ -146,8 +147,9 @@ void BuildShutter(Wash& w) {
     Props::Shape("Box", control, rs::MeshData::Box({0.35f, 0.5f, 0.12f}), Props::Paint({0.25f, 0.27f, 0.3f}), glm::vec3(0.0f));
     Props::Shape("Button", control, rs::MeshData::Box({0.14f, 0.14f, 0.05f}), Props::Paint({0.1f, 0.9f, 0.3f}, 0.8f),
              {0.0f, 0.08f, -0.07f});
-    // A generous target: the box is small and the player reaches it from anywhere near.
-    Volume(control, {1.6f, 1.6f, 0.6f});
+    // A generous target: the box is small and looks nearer than it is, so the volume stands
+    // out into the bay (local -z) and the switch answers from a step further off.
+    Volume(control, {1.6f, 1.6f, 1.4f}, {0.0f, 0.0f, -0.4f});
     auto* use = control->AddComponent<CarWashShutterInteractable>();
     use->interactionString = "Open Shutter";
     auto* sound = control->AddComponent<rs::AudioSource>();
@@ -236,7 +238,7 @@ CarWashGuide::Step GuideStep(GameObject* parent, const std::string& name, const 
     auto glow = Props::Paint(kGuideColour, 1.0f);
     glow->unlit = true;
     Props::Shape("Cone", floater, cone, glow, {0.0f, 0.35f, 0.0f});
-    step.caption = Props::WorldText("Caption", floater, captionOffset, 0.0f, {2.4f, 0.4f}, caption, 34.0f,
+    step.caption = Props::WorldText("Caption", floater, captionOffset, 0.0f, {2.0f, 0.36f}, caption, 26.0f,
                                     {1.0f, 1.0f, 1.0f, 1.0f})
                        ->gameObject()
                        .transform()
@@ -256,11 +258,11 @@ void BuildGuide(Wash& w) {
     const float y = 0.05f;
     g->toSwitch = GuideStep(guide, "ToSwitch",
                             {{5.4f, y, 13.4f}, {5.0f, y, 14.9f}, {2.6f, y, 14.9f}, {0.0f, y, 10.2f}, {0.0f, y, 7.0f}, {10.0f, y, 4.5f}, {21.5f, y, 1.3f}, {kX0 + 0.6f, y, 1.3f},
-                             {kX0 + 2.5f, y, -1.0f}, {kSwitchAt.x - 0.6f, y, kSwitchAt.z + 1.2f}},
-                            kSwitchAt + glm::vec3(0.0f, 0.45f, 0.0f), "OPEN THE SHUTTER", {0.0f, 0.8f, 1.0f});
+                             {kX0 + 2.5f, y, -1.0f}, {kSwitchAt.x - 0.6f, y, kSwitchAt.z + 1.6f}},
+                            kSwitchAt + glm::vec3(0.0f, 0.45f, 0.0f), "OPEN SHUTTER", {-0.9f, 0.75f, 1.0f});
     g->toStand = GuideStep(guide, "ToStand",
-                           {{kSwitchAt.x - 0.6f, y, kSwitchAt.z + 1.2f}, {kX0 + 2.5f, y, -3.6f}, {kStandAt.x + 0.9f, y, kStandAt.z}},
-                           kStandAt + glm::vec3(0.0f, 1.4f, 0.0f), "TAKE THE GUN", {1.0f, 0.7f, 0.0f});
+                           {{kSwitchAt.x - 0.6f, y, kSwitchAt.z + 1.6f}, {kX0 + 2.5f, y, -3.6f}, {kStandAt.x + 0.9f, y, kStandAt.z}},
+                           kStandAt + glm::vec3(0.0f, 1.4f, 0.0f), "TAKE THE GUN", {1.0f, 0.65f, 0.0f});
     g->toStand.path->SetActive(false);
     g->toStand.beacon->SetActive(false);
 }
@@ -420,6 +422,9 @@ void BuildWashingHud(Wash& w) {
     controls->cueSound = ui->AddComponent<rs::AudioSource>();
     controls->cueSound->playOnAwake = false;
     controls->cueSound->clip = rs::Audio::Of(Engine::Current()).Clip("celebration");
+
+    // The cover over each swap of player and washer lifts by itself, on whichever HUD is up.
+    w.hud->BlackOut->AddComponent<DeactivateWithRealTime>();
 
     // Where the jet lands.
     GameObject* aim = Props::Shape("JetAim", nullptr, rs::MeshData::Sphere(0.06f, 12, 8), Props::Paint({1.0f, 0.9f, 0.1f}, 1.0f),
