@@ -13,6 +13,7 @@
 #include "platform/render/Bitmap.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/Texture.h"
 #include "platform/render/Window.h"
 #include "render_display_support.h"
 #include "scenes/IconGenerator.h"
@@ -259,6 +260,44 @@ TEST_F(RenderFrame, SpritesAndWorldSpaceUiDraw) {
     EXPECT_GT(c.r, 200) << "coin is gold";
     EXPECT_GT(c.g, 120);
     EXPECT_LT(c.b, 140);
+}
+
+// A generated texture is painted only when drawn or read, draws what its maker paints, and
+// after the upload holds no CPU copy until something reads it again.
+TEST_F(RenderFrame, GeneratedTextureIsPaintedWhenFirstNeeded) {
+    int made = 0;
+    auto cyan = Texture::Generate([&made] {
+        ++made;
+        return Bitmap(8, 4, {0, 255, 255, 255});
+    });
+    EXPECT_EQ(made, 0) << "made before anything needed it";
+    EXPECT_EQ(cyan->Width(), 8);
+    EXPECT_EQ(cyan->Height(), 4);
+    EXPECT_EQ(made, 1);
+
+    Renderer& r = *renderer_;
+    for (int frame = 0; frame < 2; ++frame) {
+        r.BeginFrame(kSize);
+        r.SetCamera(View(), Proj());
+        r.DrawImage({100, 100, 64, 32}, cyan);
+        r.EndFrame();
+    }
+    const glm::u8vec4 c = r.ReadFrame().At(132, 116);
+    EXPECT_LT(c.r, 40);
+    EXPECT_GT(c.g, 200);
+    EXPECT_GT(c.b, 200);
+    EXPECT_EQ(made, 1) << "the upload reuses the pixels already made, and a second frame makes none";
+    EXPECT_EQ(cyan->Width(), 8) << "the size is known without the pixels";
+    EXPECT_EQ(made, 1);
+
+    EXPECT_EQ(cyan->Pixels().At(7, 3), glm::u8vec4(0, 255, 255, 255)) << "a read after the upload paints again";
+    EXPECT_EQ(made, 2);
+    cyan->EditPixels().Set(0, 0, {255, 0, 0, 255});
+    r.BeginFrame(kSize);
+    r.DrawImage({100, 100, 64, 32}, cyan);
+    r.EndFrame();
+    EXPECT_EQ(cyan->Pixels().At(0, 0), glm::u8vec4(255, 0, 0, 255)) << "an edited texture keeps its own pixels";
+    EXPECT_EQ(made, 2);
 }
 
 class RenderFrameEs : public RenderFrame {
