@@ -215,6 +215,8 @@ PlayerParts BuildPlayer(const GamePlaySettings& settings, UI_Manager& hud, rs::P
     auto* zell = player->AddComponent<rs::InteractionManager>();
     zell->cameraTransform = &camera->transform();
     zell->reach = settings.interactionReach;
+    // The nozzle and the tank are small at arm's length: a glance within a few degrees finds them.
+    zell->assistDegrees = 8.0f;
     return {*player, *camera, *zell, *walker, touch.joystick->gameObject()};
 }
 
