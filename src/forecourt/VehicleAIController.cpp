@@ -25,10 +25,18 @@ bool VehicleAIController::WalkerAhead() {
     const glm::vec3 right = transform().right();
     const glm::vec3 probe = at + forward * (size.z * 0.5f + kWalkerGap * 0.5f) + glm::vec3(0.0f, 0.9f, 0.0f);
     const float reach = glm::length(glm::vec2(size.x * 0.5f, kWalkerGap * 0.5f)) + 0.5f;
-    for (Collider* c : Physics::OverlapSphere(probe, reach)) {
-        const auto* walker = dynamic_cast<CharacterController*>(c);
-        if (!walker) continue;
+    // The few walkers are checked directly: a sphere query against the whole scene every frame
+    // for every car cost more than the rest of the station together.
+    if (const std::uint64_t version = engine().hierarchyVersion(); version != walkersVersion_) {
+        walkers_.clear();
+        for (CharacterController* c : FindObjectsOfType<CharacterController>(true)) walkers_.emplace_back(c);
+        walkersVersion_ = version;
+    }
+    for (const Ref<CharacterController>& ref : walkers_) {
+        const CharacterController* walker = ref.get();
+        if (!walker || !walker->isActiveAndEnabled()) continue;
         const glm::vec3 d = walker->transform().position() - at;
+        if (std::abs(walker->transform().position().y - probe.y) > reach + walker->height * 0.5f) continue;
         const float ahead = glm::dot(d, forward) - size.z * 0.5f;
         const float aside = std::abs(glm::dot(d, right));
         if (ahead > -walker->radius && ahead < kWalkerGap + walker->radius && aside < size.x * 0.5f + walker->radius * 0.5f)

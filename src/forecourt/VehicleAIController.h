@@ -5,6 +5,10 @@
 #include "platform/engine/LookupCache.h"
 #include "platform/paths/PathMover.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/CharacterController.h"
+
+#include <cstdint>
+#include <vector>
 
 class VehicleAIController : public Component {
 public:
@@ -16,4 +20,7 @@ private:
 
     rs::LookupCache<PathMover> mover_;
     rs::LookupCache<rs::BoxCollider> body_;
+    // Everyone on foot in the scene, found again only when the hierarchy changes.
+    std::vector<Ref<rs::CharacterController>> walkers_;
+    std::uint64_t walkersVersion_ = 0;
 };
