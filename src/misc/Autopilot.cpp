@@ -816,13 +816,14 @@ void Autopilot::WatchVideo() {
     nextVideo_ = elapsed_ + kVideoEvery;
     if (!Active("//WatchVideoAd")) return;
     Doing doing(*this, "rewarded videos");
-    const int before = rs::PlayerPrefs::GetInt("TotalCoins");
+    const int shown = ledger_.ads["Rewarded"];
     Click("//WatchVideoAd");
     Advance(kTick);
     auto* runtime = engine_.Get<rs::AdRuntime>();
     for (double t = 0.0; t < 60.0 && runtime && runtime->overlay().coversGame() && elapsed_ < end_; t += kTick) Advance(kTick);
-    for (int i = 0; i < 8 && rs::PlayerPrefs::GetInt("TotalCoins") <= before; ++i) Advance(kTick);
-    if (rs::PlayerPrefs::GetInt("TotalCoins") > before) ++ledger_.rewardedVideos;
+    // The reward lands on a frame after the close, whatever else paid meanwhile.
+    for (int i = 0; i < 4; ++i) Advance(kTick);
+    if (ledger_.ads["Rewarded"] > shown) ++ledger_.rewardedVideos;
 }
 
 void Autopilot::Run(double seconds) {
