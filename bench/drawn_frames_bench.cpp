@@ -60,7 +60,7 @@ struct Settings {
 struct Figures {
     std::string name;
     double median = 0, p99 = 0, max = 0;
-    int drawCalls = 0, meshes = 0, triangles = 0, uiQuads = 0;
+    int drawCalls = 0, meshes = 0, culled = 0, triangles = 0, uiQuads = 0;
     std::string note;
 };
 
@@ -127,6 +127,7 @@ Figures Measure(const std::string& name, Session& session, const Settings& setti
     f.drawCalls = static_cast<int>(Percentile(calls, 0.5));
     const rs::RenderStats& st = session.module->renderer().Stats();
     f.meshes = st.meshes;
+    f.culled = st.culled;
     f.triangles = st.triangles;
     f.uiQuads = st.uiQuads;
     return f;
@@ -394,11 +395,11 @@ int RunDrawnFrames(int argc, char** argv) {
 
     std::printf("drawn frames at 1280 x 720, vsync off, no cap; %d frames after %d warm-up (%s%s)\n", settings.frames,
                 settings.warmup, glRenderer.c_str(), rs::test::OwnsDisplay() ? ", private Xvfb" : "");
-    std::printf("%-26s %10s %8s %8s %11s %7s %10s %9s\n", "case", "median ms", "p99 ms", "max ms", "draw calls", "meshes",
-                "triangles", "UI quads");
+    std::printf("%-26s %10s %8s %8s %11s %7s %7s %10s %9s\n", "case", "median ms", "p99 ms", "max ms", "draw calls", "meshes",
+                "culled", "triangles", "UI quads");
     for (const Figures& f : results)
-        std::printf("%-26s %10.2f %8.2f %8.2f %11d %7d %10d %9d   %s\n", f.name.c_str(), f.median, f.p99, f.max, f.drawCalls,
-                    f.meshes, f.triangles, f.uiQuads, f.note.c_str());
+        std::printf("%-26s %10.2f %8.2f %8.2f %11d %7d %7d %10d %9d   %s\n", f.name.c_str(), f.median, f.p99, f.max, f.drawCalls,
+                    f.meshes, f.culled, f.triangles, f.uiQuads, f.note.c_str());
     std::fflush(stdout);
     if (settings.startup) StartUp(settings);
     return 0;

@@ -12,6 +12,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/prefs/PrefsService.h"
 #include "platform/render/Bitmap.h"
+#include "platform/render/Frustum.h"
 #include "platform/render/GraphicsQuality.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/RenderModule.h"
@@ -70,6 +71,25 @@ TEST(GraphicsQuality, ChoiceIsSavedAndABadSavedValueFallsBackToAutomatic) {
     EXPECT_EQ(RenderModule::CurrentQuality(engine), GraphicsQuality::Medium);
 }
 
+TEST(Frustum, BoxesOutsideAnyPlaneAreTurnedAway) {
+    // Looking down -z from the origin, 60 degrees high, square, 1 to 100 units deep.
+    const Frustum f(glm::perspective(glm::radians(60.0f), 1.0f, 1.0f, 100.0f));
+    struct Case {
+        glm::vec3 centre, half;
+        bool outside;
+        const char* what;
+    };
+    for (const Case& c : {Case{{0, 0, -10}, {1, 1, 1}, false, "straight ahead"},
+                          Case{{0, 0, 10}, {1, 1, 1}, true, "behind"},
+                          Case{{0, 0, 0.5f}, {2, 2, 2}, false, "around the eye"},
+                          Case{{30, 0, -10}, {1, 1, 1}, true, "far to the right"},
+                          Case{{7, 0, -10}, {2, 1, 1}, false, "straddling the right edge"},
+                          Case{{0, -30, -10}, {1, 1, 1}, true, "below"},
+                          Case{{0, 0, -150}, {1, 1, 1}, true, "beyond the far plane"},
+                          Case{{0, -1, 0}, {200, 0.1f, 200}, false, "a ground plane the eye stands on"}})
+        EXPECT_EQ(f.Outside(c.centre, c.half), c.outside) << c.what;
+}
+
 constexpr glm::ivec2 kSize{320, 240};
 
 class QualityFrame : public ::testing::Test {
@@ -92,6 +112,12 @@ protected:
         ASSERT_TRUE(renderer_);
         ground_ = Mesh::Create(MeshData::Plane({40, 40}), "ground");
         box_ = Mesh::Create(MeshData::Box({1.5f, 1.5f, 1.5f}), "box");
+        // A colour texture, as the station's surfaces have: its texels are stored in sRGB.
+        Bitmap tiles(8, 8);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x) tiles.Set(x, y, (x + y) % 2 ? glm::u8vec4{190, 170, 150, 255} : glm::u8vec4{120, 130, 140, 255});
+        groundMaterial_ = Material(glm::vec4(0.8f, 0.8f, 0.8f, 1.0f));
+        groundMaterial_.SetTexture(Texture::Create(std::move(tiles), TextureOptions{false, false, true, true}));
     }
 
     glm::ivec2 ToPixel(glm::vec3 p) const {
@@ -111,7 +137,7 @@ protected:
         r.Env().sunDirection = glm::normalize(glm::vec3(1.0f, -1.0f, 0.0f));
         r.Env().shadowRadius = shadowRadius;
         r.Env().fog = false;
-        r.DrawMesh(*ground_, glm::mat4(1.0f), Material({0.6f, 0.6f, 0.6f, 1.0f}));
+        r.DrawMesh(*ground_, glm::mat4(1.0f), groundMaterial_);
         r.DrawMesh(*box_, glm::translate(glm::mat4(1.0f), {0, 0.75f, 0}), Material({0.9f, 0.3f, 0.25f, 1.0f}));
         r.DrawRect(kPanel, {0.1f, 0.1f, 0.15f, 1.0f}, 0);
         TextStyle label;
@@ -125,6 +151,7 @@ protected:
     std::unique_ptr<Window> window_;
     std::unique_ptr<Renderer> renderer_;
     std::shared_ptr<Mesh> ground_, box_;
+    Material groundMaterial_;
 };
 
 float Luma(glm::u8vec4 c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; }
@@ -168,6 +195,49 @@ TEST_F(QualityFrame, ScaledViewLooksTheSameUnderAnIdenticalUi) {
             differing += a.At(x, y) != b.At(x, y);
     EXPECT_EQ(differing, 0);
     EXPECT_EQ(renderer_->SceneSize(), kSize / 2);
+}
+
+TEST_F(QualityFrame, LightAtTheCornersLooksLikeLightPerPixelAndKeepsTheShadow) {
+    RenderSettings perPixel;
+    perPixel.shadowMapSize = 512;
+    RenderSettings perVertex = perPixel;
+    perVertex.vertexLighting = true;
+    const Bitmap a = Draw(perPixel, 10.0f);
+    const Bitmap b = Draw(perVertex, 10.0f);
+    double diff = 0;
+    for (int y = 0; y < kSize.y; ++y)
+        for (int x = 0; x < kSize.x; ++x)
+            for (int ch = 0; ch < 3; ++ch) diff += std::abs(int(a.At(x, y)[ch]) - int(b.At(x, y)[ch]));
+    EXPECT_LT(diff / (kSize.x * kSize.y * 3), 4.0) << "the same picture, give or take the highlights";
+    RenderSettings unshadowed = perVertex;
+    unshadowed.shadowMapSize = 0;
+    const Bitmap plain = Draw(unshadowed, 10.0f);
+    const glm::ivec2 inShadow = ToPixel({1.9f, 0.0f, 0.0f});
+    EXPECT_LT(Luma(b.At(inShadow.x, inShadow.y)), Luma(plain.At(inShadow.x, inShadow.y)) - 25.0f) << "the shadow map still darkens";
+    const glm::ivec2 box = ToPixel({0.0f, 0.75f, 0.75f});
+    EXPECT_GT(int(b.At(box.x, box.y).r), int(b.At(box.x, box.y).g) + 60) << "the box keeps its colour";
+}
+
+TEST_F(QualityFrame, MeshesOutOfViewAreNotDrawn) {
+    Renderer& r = *renderer_;
+    r.SetSettings(RenderSettings{});
+    r.BeginFrame(kSize);
+    r.SetCamera(View(), Proj());
+    r.DrawMesh(*ground_, glm::mat4(1.0f), Material({0.6f, 0.6f, 0.6f, 1.0f}));
+    r.DrawMesh(*box_, glm::translate(glm::mat4(1.0f), {0, 0.75f, 0}), Material({0.9f, 0.3f, 0.25f, 1.0f}));
+    r.DrawMesh(*box_, glm::translate(glm::mat4(1.0f), {0, 0.75f, 30}), Material({0.9f, 0.3f, 0.25f, 1.0f}));  // behind the camera
+    r.DrawMesh(*box_, glm::translate(glm::mat4(1.0f), {-40, 0.75f, 0}), Material({0.2f, 0.3f, 0.9f, 0.5f}));  // blended, off to the left
+    r.EndFrame();
+    EXPECT_EQ(r.Stats().meshes, 2);
+    EXPECT_EQ(r.Stats().culled, 2);
+    // A box swung into view by its transform alone is drawn.
+    r.BeginFrame(kSize);
+    r.SetCamera(View(), Proj());
+    r.DrawMesh(*box_, glm::translate(glm::mat4(1.0f), {0, 0.75f, 0}) * glm::scale(glm::mat4(1.0f), {40.0f, 1.0f, 1.0f}),
+               Material({0.9f, 0.3f, 0.25f, 1.0f}));
+    r.EndFrame();
+    EXPECT_EQ(r.Stats().meshes, 1);
+    EXPECT_EQ(r.Stats().culled, 0);
 }
 
 }  // namespace

@@ -117,9 +117,6 @@ rs::MeshData Tube(const std::vector<glm::vec3>& points, float radius, int sides 
     return m;
 }
 
-// A sign face in the world: a canvas of `size` metres at 1 cm a unit, readable from its +z
-// side (turn it with `yaw`), with one line of text.
-
 void Sun() {
     GameObject* sun = Props::Place("Sun", nullptr, {0.0f, 30.0f, 0.0f}, {-50.0f, 35.0f, 0.0f});
     auto* light = sun->AddComponent<rs::Light>();

@@ -1,6 +1,6 @@
 #pragma once
 // Building blocks of the GamePlay scene's props: coloured procedural meshes, with or without
-// a box collider, and empty marker objects for places.
+// a box collider, signs with text, and empty marker objects for places.
 #include <memory>
 #include <string>
 

@@ -92,21 +92,6 @@ std::shared_ptr<rs::Texture> TileTexture() {
     return rs::Texture::Create(std::move(bitmap));
 }
 
-// A world-space label, 1 cm per canvas unit.
-rs::Text* WorldText(const std::string& name, GameObject* parent, glm::vec3 position, glm::vec3 euler, glm::vec2 size,
-                    const std::string& text, float fontSize, glm::vec4 colour) {
-    GameObject* o = Props::Place(name, parent, position, euler);
-    o->AddComponent<rs::Canvas>()->renderMode = rs::CanvasRenderMode::WorldSpace;
-    o->AddComponent<rs::RectTransform>()->sizeDelta = size;
-    o->transform().localScale = glm::vec3(0.01f);
-    auto* label = o->AddComponent<rs::Text>();
-    label->text = text;
-    label->fontSize = fontSize;
-    label->bold = true;
-    label->color = colour;
-    return label;
-}
-
 std::shared_ptr<rs::Texture> PosterTexture(glm::vec4 back, glm::vec4 shape, int kind) {
     rs::Bitmap bitmap(128, 176, {0, 0, 0, 0});
     rs::BitmapPainter paint(bitmap);
@@ -131,7 +116,7 @@ void Poster(GameObject* parent, glm::vec3 position, glm::vec3 euler, glm::vec4 b
     material->SetTexture(PosterTexture(back, shape, kind));
     material->unlit = true;
     Props::Shape("Print", poster, rs::MeshData::Plane({0.8f, 1.1f}), material, {0.0f, 0.0f, 0.0f}, {90.0f, 0.0f, 0.0f});
-    WorldText("Caption", poster, {0.0f, -0.42f, -0.01f}, {0.0f, 180.0f, 0.0f}, {70.0f, 14.0f}, caption, 9.0f,
+    Props::WorldText("Caption", poster, {0.0f, -0.42f, -0.01f}, 180.0f, {0.7f, 0.14f}, caption, 9.0f,
               {0.1f, 0.1f, 0.1f, 1.0f});
 }
 
@@ -162,7 +147,7 @@ void BuildShell(GameObject* mart) {
     Props::Block("Roof", mart, {0.0f, 4.1f, 13.0f}, {14.8f, 0.2f, 8.8f}, {0.35f, 0.35f, 0.38f}, false);
     Props::Block("Ceiling", mart, {0.0f, 3.98f, 13.0f}, {14.0f, 0.04f, 8.0f}, {0.96f, 0.96f, 0.94f}, false);
     GameObject* sign = Props::Block("Sign", mart, {0.0f, 3.0f, 8.86f}, {5.0f, 0.7f, 0.08f}, {0.85f, 0.12f, 0.10f}, false);
-    WorldText("SignText", sign, {0.0f, 0.0f, -0.05f}, {0.0f, 180.0f, 0.0f}, {480.0f, 60.0f}, "MINI MART", 48.0f, {1.0f, 1.0f, 1.0f, 1.0f});
+    Props::WorldText("SignText", sign, {0.0f, 0.0f, -0.05f}, 180.0f, {4.8f, 0.6f}, "MINI MART", 48.0f, {1.0f, 1.0f, 1.0f, 1.0f});
     // Ceiling lights, in rows over the aisles.
     for (float x : {-4.5f, -1.0f, 2.5f, 5.5f})
         for (float z : {11.0f, 14.5f})
@@ -224,7 +209,7 @@ GameObject* Fridge(GameObject* parent, glm::vec3 position, std::vector<Transform
     GameObject* fridge = ShelfUnit("Fridge", parent, position, 0.0f, {0.92f, 0.93f, 0.95f}, slots);
     Props::Shape("Cabinet", fridge, rs::MeshData::Box({2.5f, 0.35f, 0.5f}), Props::Paint({0.92f, 0.93f, 0.95f}), {0.0f, 1.93f, 0.0f});
     Props::Shape("Light", fridge, rs::MeshData::Box({2.3f, 0.03f, 0.05f}), Props::Paint({0.8f, 0.95f, 1.0f}, 1.4f), {0.0f, 1.72f, -0.15f});
-    WorldText("Label", fridge, {0.0f, 1.93f, -0.26f}, {0.0f, 180.0f, 0.0f}, {240.0f, 30.0f}, "COLD DRINKS", 24.0f,
+    Props::WorldText("Label", fridge, {0.0f, 1.93f, -0.26f}, 180.0f, {2.4f, 0.3f}, "COLD DRINKS", 24.0f,
               {0.1f, 0.35f, 0.7f, 1.0f});
     for (float x : {-0.6f, 0.6f}) {
         Glass("FridgeDoor", fridge, {x, 0.95f, -0.25f}, {1.18f, 1.6f, 0.03f}, false);
@@ -255,14 +240,15 @@ Counter BuildCounter(GameObject* mart, const MartSettings& settings, const std::
     Props::Shape("TillScreen", till, rs::MeshData::Box({0.03f, 0.14f, 0.22f}), Props::Paint({0.3f, 0.9f, 0.5f}, 0.8f), {-0.2f, 0.28f, 0.0f});
     Props::Shape("Printer", till, rs::MeshData::Box({0.16f, 0.1f, 0.14f}), Props::Paint({0.85f, 0.85f, 0.85f}), {0.1f, 0.17f, 0.2f});
 
-    // The computer, its screen toward the player behind the counter.
-    GameObject* computer = Props::Place("Computer", counter, {0.05f, 1.0f, 1.1f}, {0.0f, -90.0f, 0.0f});
+    // The computer, its screen toward the player behind the counter, at the counter's far end:
+    // from where the player stands to use it, the customer and the item on sale stay in view.
+    GameObject* computer = Props::Place("Computer", counter, {0.05f, 1.0f, 1.4f}, {0.0f, -90.0f, 0.0f});
     Props::Shape("Monitor", computer, rs::MeshData::Box({0.6f, 0.4f, 0.06f}), Props::Paint({0.1f, 0.1f, 0.12f}), {0.0f, 0.3f, 0.0f});
     Props::Shape("Screen", computer, rs::MeshData::Box({0.54f, 0.34f, 0.01f}), Props::Paint({0.3f, 0.6f, 0.9f}, 0.7f), {0.0f, 0.3f, -0.035f});
     Props::Shape("Stand", computer, rs::MeshData::Box({0.08f, 0.1f, 0.08f}), Props::Paint({0.1f, 0.1f, 0.12f}), {0.0f, 0.05f, 0.0f});
     Props::Shape("Keyboard", computer, rs::MeshData::Box({0.45f, 0.02f, 0.15f}), Props::Paint({0.2f, 0.2f, 0.22f}), {0.0f, 0.01f, -0.22f});
     auto* screenBox = computer->AddComponent<rs::BoxCollider>();
-    screenBox->size = {0.7f, 0.6f, 0.3f};
+    screenBox->size = {0.62f, 0.5f, 0.3f};  // no wider than the monitor, so looking past it finds the counter
     screenBox->center = {0.0f, 0.3f, 0.0f};
     screenBox->isTrigger = true;
     computer->AddComponent<ComputerScreenInteractable>()->interactionString = computerLabel;
@@ -291,8 +277,8 @@ Counter BuildCounter(GameObject* mart, const MartSettings& settings, const std::
     Props::Shape("Stand", deal, rs::MeshData::Cylinder(0.02f, 0.4f, 8), Props::Paint(kDark), {0.0f, 0.2f, 0.0f});
     GameObject* board = Props::Shape("Board", deal, rs::MeshData::Box({0.04f, 0.3f, 0.5f}), Props::Paint({0.9f, 0.2f, 0.15f}, 0.4f),
                                  {0.0f, 0.5f, 0.0f});
-    WorldText("Text", board, {0.03f, 0.0f, 0.0f}, {0.0f, 90.0f, 0.0f}, {48.0f, 28.0f}, "OUT OF\nSTOCK", 9.0f, {1, 1, 1, 1});
-    WorldText("Text", board, {-0.03f, 0.0f, 0.0f}, {0.0f, -90.0f, 0.0f}, {48.0f, 28.0f}, "OUT OF\nSTOCK", 9.0f, {1, 1, 1, 1});
+    Props::WorldText("Text", board, {0.03f, 0.0f, 0.0f}, 90.0f, {0.48f, 0.28f}, "OUT OF\nSTOCK", 9.0f, {1, 1, 1, 1});
+    Props::WorldText("Text", board, {-0.03f, 0.0f, 0.0f}, -90.0f, {0.48f, 0.28f}, "OUT OF\nSTOCK", 9.0f, {1, 1, 1, 1});
     auto* dealBox = deal->AddComponent<rs::BoxCollider>();
     dealBox->size = {0.6f, 0.8f, 0.7f};
     dealBox->center = {0.0f, 0.4f, 0.0f};
@@ -413,7 +399,7 @@ MartScene BuildMartScene(const MartSettings& settings, GameObject& player, const
     // It starts in front of the player's first view (toward the forecourt) and turns back in
     // through the door, round the counter's end to the computer.
     out.marketRoute = {{3.4f, 0.03f, 5.4f}, {1.6f, 0.03f, 5.3f}, {0.3f, 0.03f, 7.0f}, {0.0f, 0.05f, 9.8f},
-                       {2.6f, 0.05f, 14.9f}, {5.0f, 0.05f, 14.9f}, {5.4f, 0.05f, 13.6f}};
+                       {2.6f, 0.05f, 14.9f}, {5.0f, 0.05f, 14.9f}, {5.4f, 0.05f, 13.9f}};
     out.gasStationRoute = {{5.4f, 0.05f, 13.4f}, {5.0f, 0.05f, 14.9f}, {2.6f, 0.05f, 14.9f}, {0.0f, 0.05f, 10.2f},
                            {0.0f, 0.02f, 7.0f}, {1.5f, 0.02f, -1.0f}, {1.2f, 0.02f, -6.2f}};
     return out;

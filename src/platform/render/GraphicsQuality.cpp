@@ -20,13 +20,16 @@ RenderSettings GraphicsQualities::For(GraphicsQuality quality, bool software) {
         case GraphicsQuality::Low:
             s.renderScale = software ? 0.5f : 0.75f;
             s.shadowMapSize = 0;
+            s.vertexLighting = software;
+            s.blockyUpscale = software;
             s.fog = true;
             s.clouds = false;
             break;
         case GraphicsQuality::Medium:
-            s.renderScale = software ? 0.625f : 1.0f;
+            s.renderScale = software ? 0.5f : 1.0f;
             s.shadowMapSize = software ? 1024 : 2048;
             s.softShadows = !software;
+            s.vertexLighting = software;
             break;
         case GraphicsQuality::High:
             s.renderScale = 1.0f;

@@ -13,12 +13,17 @@ enum class GraphicsQuality { Low, Medium, High };
 struct RenderSettings {
     // The 3D view's resolution as a share of the window's (UI stays at full resolution).
     float renderScale = 1.0f;
+    // A scaled view is enlarged by repeating its pixels instead of filtering them (cheaper on
+    // a CPU rasteriser, sharp-edged at whole-number scales).
+    bool blockyUpscale = false;
     // Multisampling of the 3D view; ignored when the view is scaled.
     int msaaSamples = 0;
     // Sun shadow map edge in texels; 0 leaves blob shadows alone.
     int shadowMapSize = 0;
     // Four filtered taps for a soft shadow edge instead of one.
     bool softShadows = false;
+    // Light worked out per vertex instead of per pixel (shadow map and fog stay per pixel).
+    bool vertexLighting = false;
     // Distance fog and the sky's clouds.
     bool fog = true;
     bool clouds = true;

@@ -14,6 +14,7 @@
 #include <glm/matrix.hpp>
 
 #include "platform/engine/Log.h"
+#include "platform/render/Frustum.h"
 #include "platform/render/GpuContext.h"
 #include "platform/render/Noise.h"
 #include "platform/render/RenderTarget.h"
@@ -36,22 +37,66 @@ uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormalMatrix;
 out vec3 vWorld;
-out vec3 vNormal;
 out vec2 vUv;
-out float vOcclusion;
 #ifdef SHADOW
 uniform mat4 uShadowMatrix;
 out vec3 vShadow;
 #endif
+#ifdef VERTEX_LIT
+// Light worked out at the corners and carried in display space: the colour in the sun's
+// shadow, fully lit, and the highlight (pow distributes over a product, so a texture can
+// multiply the interpolated light afterwards).
+uniform vec4 uColor;
+uniform float uSpecular;
+uniform vec3 uCameraPos;
+uniform vec3 uToSun;
+uniform vec3 uSunColor;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+out vec3 vShaded;
+out vec3 vLit;
+out vec3 vHighlight;
+#ifdef REFLECT
+uniform float uReflectivity;
+uniform vec3 uSkyZenith;
+uniform vec3 uSkyHorizon;
+uniform vec3 uSkyGround;
+out vec4 vSky;  // reflected sky, fresnel weight
+#endif
+vec3 toDisplay(vec3 c) { return pow(max(c, vec3(0.0)), vec3(1.0 / 2.2)); }
+#else
+out vec3 vNormal;
+out float vOcclusion;
+#endif
 void main() {
     vec4 w = uModel * vec4(aPosition, 1.0);
     vWorld = w.xyz;
-    vNormal = uNormalMatrix * aNormal;
+    vec3 normal = uNormalMatrix * aNormal;
     vUv = aUv;
-    vOcclusion = aOcclusion;
 #ifdef SHADOW
     // Pushed out along the normal so a surface does not shadow itself.
-    vShadow = (uShadowMatrix * vec4(w.xyz + normalize(vNormal) * 0.05, 1.0)).xyz;
+    vShadow = (uShadowMatrix * vec4(w.xyz + normalize(normal) * 0.05, 1.0)).xyz;
+#endif
+#ifdef VERTEX_LIT
+    vec3 n = normalize(normal);
+    vec3 v = normalize(uCameraPos - w.xyz);
+    if (dot(n, v) < 0.0) n = -n;
+    float ndl = dot(n, uToSun);
+    float diffuse = clamp((ndl + 0.15) / 1.15, 0.0, 1.0);
+    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5) * aOcclusion;
+    vec3 h = normalize(v + uToSun);
+    float spec = uSpecular * pow(max(dot(n, h), 0.0), 40.0) * step(0.0, ndl);
+    vShaded = toDisplay(uColor.rgb * ambient);
+    vLit = toDisplay(uColor.rgb * (ambient + uSunColor * diffuse * (0.5 + 0.5 * aOcclusion)));
+    vHighlight = toDisplay(uSunColor * spec * diffuse);
+#ifdef REFLECT
+    vec3 r = reflect(-v, n);
+    vSky.rgb = r.y >= 0.0 ? mix(uSkyHorizon, uSkyZenith, pow(r.y, 0.55)) : mix(uSkyHorizon, uSkyGround, pow(-r.y, 0.35));
+    vSky.a = uReflectivity * (0.3 + 0.7 * pow(1.0 - max(dot(n, v), 0.0), 3.0));
+#endif
+#else
+    vNormal = normal;
+    vOcclusion = aOcclusion;
 #endif
     gl_Position = uViewProj * w;
 }
@@ -59,29 +104,38 @@ void main() {
 
 constexpr const char* kLitFs = R"(
 in vec3 vWorld;
-in vec3 vNormal;
 in vec2 vUv;
-in float vOcclusion;
 uniform vec4 uColor;
 uniform vec3 uEmission;
 #ifdef TEXTURED
 uniform sampler2D uTexture;
 #endif
-uniform float uSpecular;
 uniform vec3 uCameraPos;
+#ifdef VERTEX_LIT
+in vec3 vShaded;
+in vec3 vLit;
+in vec3 vHighlight;
+#ifdef REFLECT
+in vec4 vSky;
+#endif
+#else
+in vec3 vNormal;
+in float vOcclusion;
+uniform float uSpecular;
 uniform vec3 uToSun;
 uniform vec3 uSunColor;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
-#ifdef FOG
-uniform vec3 uFogColor;
-uniform vec3 uFog;  // start, end, max amount
-#endif
 #ifdef REFLECT
 uniform float uReflectivity;
 uniform vec3 uSkyZenith;
 uniform vec3 uSkyHorizon;
 uniform vec3 uSkyGround;
+#endif
+#endif
+#ifdef FOG
+uniform vec3 uFogColor;
+uniform vec3 uFog;  // start, end, max amount
 #endif
 #ifdef SHADOW
 in vec3 vShadow;
@@ -103,6 +157,32 @@ float SunVisible() {
 layout(location = 0) out vec4 oColor;
 vec3 toDisplay(vec3 c) { return pow(max(c, vec3(0.0)), vec3(1.0 / 2.2)); }
 void main() {
+#ifdef VERTEX_LIT
+#ifdef SHADOW
+    float sun = SunVisible();
+    vec3 col = mix(vShaded, vLit, sun) + vHighlight * sun;
+#else
+    vec3 col = vLit + vHighlight;
+#endif
+    float alpha = uColor.a;
+#ifdef TEXTURED
+    vec4 texel = texture(uTexture, vUv);
+#ifdef RAW_TEXELS
+    col *= texel.rgb;  // stored in display space already
+#else
+    col *= toDisplay(texel.rgb);
+#endif
+    alpha *= texel.a;
+#endif
+    col += uEmission;
+#ifdef REFLECT
+    col = mix(col, vSky.rgb, vSky.a);
+#endif
+#ifdef FOG
+    col = mix(col, uFogColor, uFog.z * smoothstep(uFog.x, uFog.y, length(uCameraPos - vWorld)));
+#endif
+    oColor = vec4(col, alpha);
+#else
     vec4 base = uColor;
 #ifdef TEXTURED
     base *= texture(uTexture, vUv);
@@ -148,23 +228,26 @@ void main() {
 #endif
 #endif
     oColor = vec4(col, base.a);
+#endif
 }
 )";
 
 // Drawn after the opaque meshes on the far plane, so it shades only the pixels they left.
 constexpr const char* kSkyVs = R"(
-out vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uCameraPos;
+out vec3 vRay;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vNdc = p;
+    // Before the divide by w the ray is linear across the screen, so it interpolates exactly.
+    vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
+    vRay = far.xyz - uCameraPos * far.w;
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 constexpr const char* kSkyFs = R"(
-in vec2 vNdc;
-uniform mat4 uInvViewProj;
-uniform vec3 uCameraPos;
+in vec3 vRay;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
@@ -177,8 +260,7 @@ uniform float uCloudCover;
 #endif
 layout(location = 0) out vec4 oColor;
 void main() {
-    vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(far.xyz / far.w - uCameraPos);
+    vec3 dir = normalize(vRay);
     float h = dir.y;
     vec3 col = h >= 0.0 ? mix(uHorizon, uZenith, pow(h, 0.55)) : mix(uHorizon, uGround, pow(-h, 0.35));
     float s = max(dot(dir, uToSun), 0.0);
@@ -207,12 +289,15 @@ constexpr const char* kDepthFs = R"(
 void main() {}
 )";
 
-enum LitFeature : unsigned { kTextured = 1, kFlat = 2, kUnlit = 4, kFog = 8, kShadow = 16, kSoft = 32, kReflect = 64 };
+enum LitFeature : unsigned {
+    kTextured = 1, kFlat = 2, kUnlit = 4, kFog = 8, kShadow = 16, kSoft = 32, kReflect = 64, kVertexLit = 128, kRawTexels = 256
+};
 
 std::string WithDefines(std::string_view body, unsigned features) {
     std::string out = "#version 330 core\n";
     const std::pair<unsigned, const char*> names[] = {{kTextured, "TEXTURED"}, {kFlat, "FLAT"}, {kUnlit, "UNLIT"},
-                                                      {kFog, "FOG"},           {kShadow, "SHADOW"}, {kSoft, "SOFT"}, {kReflect, "REFLECT"}};
+                                                      {kFog, "FOG"},           {kShadow, "SHADOW"}, {kSoft, "SOFT"}, {kReflect, "REFLECT"},
+                                                      {kVertexLit, "VERTEX_LIT"}, {kRawTexels, "RAW_TEXELS"}};
     for (const auto& [bit, name] : names)
         if (features & bit) out += std::string("#define ") + name + " 1\n";
     out += body;
@@ -346,6 +431,7 @@ Renderer::Renderer(GlslDialect dialect) : dialect_(dialect) {}
 
 bool Renderer::Init() {
     software_ = GraphicsQualities::IsSoftwareRenderer(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    skipDecode_ = epoxy_has_gl_extension("GL_EXT_texture_sRGB_decode");
     // The common lit variant up front proves the shader builds; the others follow on first use.
     sky_ = Shader::Compile("sky", WithDefines(kSkyVs, 0), WithDefines(kSkyFs, 0), dialect_);
     skyClouds_ = Shader::Compile("sky with clouds", WithDefines(kSkyVs, 0), "#version 330 core\n#define CLOUDS 1\n" + std::string(kSkyFs), dialect_);
@@ -391,7 +477,7 @@ bool Renderer::Init() {
 }
 
 Shader* Renderer::LitVariant(unsigned features) {
-    features &= 127u;
+    features &= 511u;
     if (!lit_[features] && !litFailed_[features]) {
         lit_[features] = Shader::Compile("lit", WithDefines(kLitVs, features), WithDefines(kLitFs, features), dialect_);
         litFailed_[features] = !lit_[features];
@@ -463,8 +549,13 @@ void Renderer::DrawMesh(Mesh& mesh, const glm::mat4& model, const Material& m, b
     glm::vec4 colour = m.BaseColor();
     // Lit surfaces take their colour linear; unlit ones show it as given.
     if (!m.unlit) colour = glm::vec4(ToLinear(glm::vec3(colour)), colour.a);
+    const glm::vec3 lo = mesh.BoundsMin(), hi = mesh.BoundsMax();
+    const glm::vec3 e = (hi - lo) * 0.5f;
+    glm::vec3 half(0.0f);
+    for (int c = 0; c < 3; ++c) half += glm::abs(glm::vec3(model[c])) * e[c];
     MeshItem item{&mesh, model, colour, glm::vec3(m.Emission()), m.GetTexture(), m.flatShading, m.unlit,
-                  m.doubleSided, castsShadow && colour.a >= 0.999f, m.specular, std::clamp(m.reflectivity, 0.0f, 1.0f), 0.0f};
+                  m.doubleSided, castsShadow && colour.a >= 0.999f, m.specular, std::clamp(m.reflectivity, 0.0f, 1.0f), 0.0f,
+                  glm::vec3(model * glm::vec4((lo + hi) * 0.5f, 1.0f)), half};
     meshes_.push_back(std::move(item));
 }
 
@@ -694,11 +785,11 @@ void Renderer::Execute(glm::ivec2 target, float scale, RenderStats& stats, Rende
         glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneTarget->Framebuffer());
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(bound));
         glDisable(GL_SCISSOR_TEST);
-        glBlitFramebuffer(0, 0, sceneSize.x, sceneSize.y, 0, 0, target.x, target.y, GL_COLOR_BUFFER_BIT,
-                          sceneSize == target ? GL_NEAREST : GL_LINEAR);
+        const bool nearest = sceneSize == target || settings_.blockyUpscale;
+        glBlitFramebuffer(0, 0, sceneSize.x, sceneSize.y, 0, 0, target.x, target.y, GL_COLOR_BUFFER_BIT, nearest ? GL_NEAREST : GL_LINEAR);
+        // The screen UI that follows draws without depth, so the window's depth buffer is left alone.
         glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
         glViewport(0, 0, target.x, target.y);
-        glClear(GL_DEPTH_BUFFER_BIT);
         ++stats.drawCalls;
     } else {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -748,8 +839,12 @@ void Renderer::DrawSky(RenderStats& stats) {
 
 void Renderer::DrawMeshes(bool blended, RenderStats& stats) {
     std::vector<MeshItem*> items;
-    for (MeshItem& m : meshes_)
-        if ((m.color.a < 0.999f) == blended) items.push_back(&m);
+    const Frustum view(projection_ * view_);
+    for (MeshItem& m : meshes_) {
+        if ((m.color.a < 0.999f) != blended) continue;
+        if (view.Outside(m.centre, m.halfExtents)) ++stats.culled;
+        else items.push_back(&m);
+    }
     if (items.empty()) return;
     if (blended) {
         for (MeshItem* m : items) m->viewDepth = (view_ * m->model[3]).z;
@@ -761,12 +856,7 @@ void Renderer::DrawMeshes(bool blended, RenderStats& stats) {
     } else {
         // Nearest first, so the depth test turns away hidden fragments before they are shaded.
         for (MeshItem* m : items) {
-            const glm::vec3 lo = m->mesh->BoundsMin(), hi = m->mesh->BoundsMax();
-            const glm::vec3 centre = glm::vec3(m->model * glm::vec4((lo + hi) * 0.5f, 1.0f));
-            const glm::vec3 e = (hi - lo) * 0.5f;
-            glm::vec3 half(0.0f);
-            for (int c = 0; c < 3; ++c) half += glm::abs(glm::vec3(m->model[c])) * e[c];
-            const glm::vec3 outside = glm::max(glm::abs(cameraPos_ - centre) - half, glm::vec3(0.0f));
+            const glm::vec3 outside = glm::max(glm::abs(cameraPos_ - m->centre) - m->halfExtents, glm::vec3(0.0f));
             m->viewDepth = glm::dot(outside, outside);
         }
         std::stable_sort(items.begin(), items.end(), [](const MeshItem* a, const MeshItem* b) { return a->viewDepth < b->viewDepth; });
@@ -784,10 +874,14 @@ void Renderer::DrawMeshes(bool blended, RenderStats& stats) {
     // Items are drawn in recorded order; a program switch happens only where the variant changes.
     Shader* current = nullptr;
     for (MeshItem* m : items) {
-        const bool textured = m->texture && m->texture->Bind(0);
+        // Lit at the corners, an sRGB texture's texels multiply the display-space light as stored
+        // (no decode and re-encode per pixel), and faceted meshes take their vertex normals.
+        const bool raw = settings_.vertexLighting && !m->unlit && skipDecode_ && m->texture && m->texture->Srgb();
+        const bool textured = m->texture && m->texture->Bind(0, !raw);
         const unsigned features = m->unlit ? (kUnlit | (textured ? kTextured : 0u))
-                                           : (shared | (textured ? kTextured : 0u) | (m->flat ? kFlat : 0u) |
-                                              (m->reflectivity > 0.0f ? kReflect : 0u));
+                                           : (shared | (textured ? kTextured : 0u) | (textured && raw ? kRawTexels : 0u) |
+                                              (m->flat && !settings_.vertexLighting ? kFlat : 0u) |
+                                              (m->reflectivity > 0.0f ? kReflect : 0u) | (settings_.vertexLighting ? kVertexLit : 0u));
         Shader* lit = LitVariant(features);
         if (!lit || !m->mesh->Bind()) continue;
         if (lit != current) {

@@ -46,6 +46,7 @@ struct RenderStats {
     int lines = 0;
     int uiQuads = 0;
     int shadowMapUpdates = 0;
+    int culled = 0;  // meshes left out because they lie outside the camera's view
 };
 
 class Renderer {
@@ -125,6 +126,7 @@ private:
         bool flat, unlit, doubleSided, castsShadow;
         float specular, reflectivity;
         float viewDepth;
+        glm::vec3 centre, halfExtents;  // world-space box around the mesh
     };
     struct ShadowItem {
         glm::vec3 point;
@@ -166,11 +168,12 @@ private:
     GlslDialect dialect_;
     std::unique_ptr<Shader> sky_, skyClouds_, shadow_, line_, depth_;
     std::unique_ptr<Shader> ui_[3];  // by UiBatch::shape
-    std::unique_ptr<Shader> lit_[128];  // by feature bits, compiled on first use
-    bool litFailed_[128] = {};
+    std::unique_ptr<Shader> lit_[512];  // by feature bits, compiled on first use
+    bool litFailed_[512] = {};
     std::shared_ptr<Texture> clouds_;
     RenderSettings settings_;
     bool software_ = false;
+    bool skipDecode_ = false;  // textures can be sampled without their sRGB decode
     std::unique_ptr<RenderTarget> sceneTarget_;
     int sceneSamples_ = 0;
     unsigned shadowFbo_ = 0, shadowTex_ = 0;

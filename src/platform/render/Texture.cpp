@@ -25,7 +25,7 @@ void Texture::Update(Bitmap pixels) {
     dirty_ = true;
 }
 
-bool Texture::Bind(int unit) {
+bool Texture::Bind(int unit, bool decodeSrgb) {
     void* ctx = GpuContext::Current();
     if (!ctx) return false;
     if (ctx != context_) {
@@ -49,6 +49,11 @@ bool Texture::Bind(int unit) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
         if (options_.mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
         dirty_ = false;
+        decoding_ = true;
+    }
+    if (options_.srgb && decodeSrgb != decoding_) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SRGB_DECODE_EXT, decodeSrgb ? GL_DECODE_EXT : GL_SKIP_DECODE_EXT);
+        decoding_ = decodeSrgb;
     }
     return true;
 }

@@ -33,7 +33,10 @@ public:
         return pixels_;
     }
     // Uploads if needed and binds to texture unit `unit`. False when no GL context is current.
-    bool Bind(int unit = 0);
+    // `decodeSrgb` false hands an sRGB texture's texels to the shader as stored (needs
+    // GL_EXT_texture_sRGB_decode; the caller checks).
+    bool Bind(int unit = 0, bool decodeSrgb = true);
+    bool Srgb() const { return options_.srgb; }
     unsigned GlName() const { return name_; }
 
 private:
@@ -45,6 +48,7 @@ private:
     unsigned name_ = 0;
     void* context_ = nullptr;
     bool dirty_ = true;
+    bool decoding_ = true;
 };
 
 }  // namespace rs
