@@ -76,37 +76,41 @@ GameObject* Glass(const std::string& name, GameObject* parent, glm::vec3 centre,
 }
 
 std::shared_ptr<rs::Texture> TileTexture() {
-    const int tile = 16, across = 28, down = 16;
-    rs::Bitmap bitmap(tile * across, tile * down, {236, 233, 226, 255});
-    for (int ty = 0; ty < down; ++ty)
-        for (int tx = 0; tx < across; ++tx) {
-            const bool dark = (tx + ty) % 2 == 1;
-            const glm::u8vec4 c = dark ? glm::u8vec4{200, 204, 210, 255} : glm::u8vec4{238, 236, 230, 255};
-            for (int y = 1; y < tile; ++y)
-                for (int x = 1; x < tile; ++x) bitmap.Set(tx * tile + x, ty * tile + y, c);
-            for (int k = 0; k < tile; ++k) {  // grout lines
-                bitmap.Set(tx * tile + k, ty * tile, {150, 150, 150, 255});
-                bitmap.Set(tx * tile, ty * tile + k, {150, 150, 150, 255});
+    return rs::Texture::Generate([] {
+        const int tile = 16, across = 28, down = 16;
+        rs::Bitmap bitmap(tile * across, tile * down, {236, 233, 226, 255});
+        for (int ty = 0; ty < down; ++ty)
+            for (int tx = 0; tx < across; ++tx) {
+                const bool dark = (tx + ty) % 2 == 1;
+                const glm::u8vec4 c = dark ? glm::u8vec4{200, 204, 210, 255} : glm::u8vec4{238, 236, 230, 255};
+                for (int y = 1; y < tile; ++y)
+                    for (int x = 1; x < tile; ++x) bitmap.Set(tx * tile + x, ty * tile + y, c);
+                for (int k = 0; k < tile; ++k) {  // grout lines
+                    bitmap.Set(tx * tile + k, ty * tile, {150, 150, 150, 255});
+                    bitmap.Set(tx * tile, ty * tile + k, {150, 150, 150, 255});
+                }
             }
-        }
-    return rs::Texture::Create(std::move(bitmap));
+        return bitmap;
+    });
 }
 
 std::shared_ptr<rs::Texture> PosterTexture(glm::vec4 back, glm::vec4 shape, int kind) {
-    rs::Bitmap bitmap(128, 176, {0, 0, 0, 0});
-    rs::BitmapPainter paint(bitmap);
-    paint.RoundedRect({0.0f, 0.0f}, {1.0f, 1.0f}, 0.04f, rs::Paint(back, back * 0.8f));
-    if (kind == 0) {
-        paint.Circle({0.5f, 0.42f}, 0.3f, rs::Paint(shape));
-        paint.Circle({0.5f, 0.42f}, 0.18f, rs::Paint(back));
-    } else if (kind == 1) {
-        paint.Polygon({{0.2f, 0.7f}, {0.5f, 0.15f}, {0.8f, 0.7f}}, rs::Paint(shape));
-    } else {
-        paint.RoundedRect({0.25f, 0.2f}, {0.75f, 0.65f}, 0.08f, rs::Paint(shape));
-        paint.RoundedRect({0.35f, 0.1f}, {0.65f, 0.22f}, 0.04f, rs::Paint(shape));
-    }
-    paint.RoundedRect({0.12f, 0.78f}, {0.88f, 0.9f}, 0.03f, rs::Paint({1.0f, 1.0f, 1.0f, 0.9f}));
-    return rs::Texture::Create(std::move(bitmap));
+    return rs::Texture::Generate([back, shape, kind] {
+        rs::Bitmap bitmap(128, 176, {0, 0, 0, 0});
+        rs::BitmapPainter paint(bitmap);
+        paint.RoundedRect({0.0f, 0.0f}, {1.0f, 1.0f}, 0.04f, rs::Paint(back, back * 0.8f));
+        if (kind == 0) {
+            paint.Circle({0.5f, 0.42f}, 0.3f, rs::Paint(shape));
+            paint.Circle({0.5f, 0.42f}, 0.18f, rs::Paint(back));
+        } else if (kind == 1) {
+            paint.Polygon({{0.2f, 0.7f}, {0.5f, 0.15f}, {0.8f, 0.7f}}, rs::Paint(shape));
+        } else {
+            paint.RoundedRect({0.25f, 0.2f}, {0.75f, 0.65f}, 0.08f, rs::Paint(shape));
+            paint.RoundedRect({0.35f, 0.1f}, {0.65f, 0.22f}, 0.04f, rs::Paint(shape));
+        }
+        paint.RoundedRect({0.12f, 0.78f}, {0.88f, 0.9f}, 0.03f, rs::Paint({1.0f, 1.0f, 1.0f, 0.9f}));
+        return bitmap;
+    });
 }
 
 void Poster(GameObject* parent, glm::vec3 position, glm::vec3 euler, glm::vec4 back, glm::vec4 shape, int kind,

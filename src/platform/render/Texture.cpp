@@ -11,7 +11,46 @@ std::shared_ptr<Texture> Texture::Create(Bitmap pixels, TextureOptions options) 
     return std::shared_ptr<Texture>(new Texture(std::move(pixels), options));
 }
 
+std::shared_ptr<Texture> Texture::Generate(std::function<Bitmap()> make, TextureOptions options) {
+    auto t = std::shared_ptr<Texture>(new Texture(Bitmap(), options));
+    t->make_ = std::move(make);
+    t->held_ = false;
+    return t;
+}
+
 Texture::~Texture() { Release(); }
+
+void Texture::Realize(bool keep) const {
+    keep_ = keep_ || keep;
+    if (held_) return;
+    pixels_ = make_();
+    if (pixels_.Empty()) pixels_ = Bitmap(1, 1, {255, 255, 255, 255});
+    width_ = pixels_.Width();
+    height_ = pixels_.Height();
+    held_ = true;
+}
+
+int Texture::Width() const {
+    if (!held_ && width_ == 0) Realize(false);
+    return held_ ? pixels_.Width() : width_;
+}
+
+int Texture::Height() const {
+    if (!held_ && height_ == 0) Realize(false);
+    return held_ ? pixels_.Height() : height_;
+}
+
+const Bitmap& Texture::Pixels() const {
+    Realize(true);
+    return pixels_;
+}
+
+Bitmap& Texture::EditPixels() {
+    Realize(true);
+    make_ = nullptr;
+    dirty_ = true;
+    return pixels_;
+}
 
 void Texture::Release() {
     if (name_ && context_ && GpuContext::Current() == context_) glDeleteTextures(1, &name_);
@@ -22,6 +61,8 @@ void Texture::Release() {
 void Texture::Update(Bitmap pixels) {
     if (pixels.Empty()) pixels = Bitmap(1, 1, {255, 255, 255, 255});
     pixels_ = std::move(pixels);
+    make_ = nullptr;
+    held_ = true;
     dirty_ = true;
 }
 
@@ -38,6 +79,7 @@ bool Texture::Bind(int unit, bool decodeSrgb) {
     if (!name_) glGenTextures(1, &name_);
     glBindTexture(GL_TEXTURE_2D, name_);
     if (dirty_) {
+        Realize(false);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexImage2D(GL_TEXTURE_2D, 0, options_.srgb ? GL_SRGB8_ALPHA8 : GL_RGBA8, pixels_.Width(), pixels_.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.Data());
         GLint wrap = options_.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
@@ -50,6 +92,10 @@ bool Texture::Bind(int unit, bool decodeSrgb) {
         if (options_.mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
         dirty_ = false;
         decoding_ = true;
+        if (make_ && !keep_) {
+            pixels_ = Bitmap();
+            held_ = false;
+        }
     }
     if (options_.srgb && decodeSrgb != decoding_) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SRGB_DECODE_EXT, decodeSrgb ? GL_DECODE_EXT : GL_SKIP_DECODE_EXT);
