@@ -131,6 +131,29 @@ TEST_F(InteractionKitTest, SolidPropInFrontHidesTheInteractableBehindIt) {
     EXPECT_EQ(lamp->activations, 0);
 }
 
+// A small target 10 degrees off the reticle at 2 m: missed by the bare ray, found with the aim
+// assist; a prop straight ahead still wins, and a wall in front still hides it.
+TEST_F(InteractionKitTest, AimAssistFindsASmallTargetNearTheReticleButNotThroughAWall) {
+    const float off = 2.0f * std::tan(glm::radians(10.0f));
+    auto* nozzle = Prop<CountingSwitch>("Nozzle", {off, 1.6f, -2.0f}, glm::vec3(0.15f));
+    Frame();
+    EXPECT_EQ(manager->target(), nullptr);
+    manager->assistDegrees = 8.0f;
+    Frame();
+    EXPECT_EQ(manager->target(), nozzle);
+    ASSERT_EQ(manager->label, nozzle->interactionString);
+
+    auto* ahead = Prop<CountingSwitch>("Ahead", {0.0f, 1.6f, -2.5f}, glm::vec3(0.1f));
+    Frame();
+    EXPECT_EQ(manager->target(), ahead) << "the centre ray comes first";
+    ahead->gameObject().SetActive(false);
+
+    auto* wall = Prop<CountingSwitch>("Wall", {0.0f, 1.6f, -1.0f}, {3.0f, 3.0f, 0.1f});
+    wall->SetEnabled(false);  // solid, and no longer an interactable
+    Frame();
+    EXPECT_EQ(manager->target(), nullptr);
+}
+
 TEST_F(InteractionKitTest, UseControlActivatesAfterTheKitsOwnHandling) {
     auto* lamp = Prop<CountingSwitch>("Lamp", {0.0f, 1.6f, -2.0f}, glm::vec3(0.4f), /*trigger=*/true);
     lamp->manager = manager;

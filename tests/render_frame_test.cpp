@@ -15,7 +15,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/Texture.h"
 #include "platform/render/Window.h"
-#include "render_display_support.h"
+#include "render_window_support.h"
 #include "scenes/IconGenerator.h"
 
 namespace rs {
@@ -23,35 +23,17 @@ namespace {
 
 constexpr glm::ivec2 kSize{320, 240};
 
-// Set ROADSIDE_TEST_ARTIFACTS to a folder to keep the frames for a look.
-void Keep(const Bitmap& b, const std::string& name) {
-    if (const char* dir = std::getenv("ROADSIDE_TEST_ARTIFACTS")) b.SavePng((std::filesystem::path(dir) / name).string());
-}
+using test::Keep;
 
 float Luma(glm::u8vec4 c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; }
 
-class RenderFrame : public ::testing::Test {
+class RenderFrame : public test::RenderWindowTest {
 protected:
     void SetUp() override { Open(false); }
 
     void Open(bool gles) {
-        std::string why = test::EnsureDisplay();
-        if (!why.empty()) GTEST_SKIP() << why;
-        WindowSettings s;
-        s.title = "render test";
-        s.width = kSize.x;
-        s.height = kSize.y;
-        s.resizable = false;
-        s.vsync = false;
-        s.gles = gles;
-        window_ = Window::Create(s);
-        if (!window_) {
-            if (gles) GTEST_SKIP() << "this display offers no OpenGL ES 3.0 context";
-            if (test::OwnsDisplay()) FAIL() << "no GL window on the private Xvfb";
-            GTEST_SKIP() << "the display in DISPLAY gives no OpenGL 3.3 core window";
-        }
-        renderer_ = Renderer::Create(window_->Dialect());
-        ASSERT_TRUE(renderer_) << "built-in shaders must compile";
+        OpenWindow("render test", kSize, gles);
+        if (!renderer_) return;
         ground_ = Mesh::Create(MeshData::Plane({40, 40}), "ground");
         box_ = Mesh::Create(MeshData::RoundedBox({1.5f, 1.5f, 1.5f}, 0.15f), "box");
         ball_ = Mesh::Create(MeshData::Sphere(0.6f), "ball");
@@ -90,8 +72,6 @@ protected:
         r.DrawText("Roadside 42", kLabelBox, label);
     }
 
-    std::unique_ptr<Window> window_;
-    std::unique_ptr<Renderer> renderer_;
     std::shared_ptr<Mesh> ground_, box_, ball_;
 };
 

@@ -89,7 +89,7 @@ TEST_F(TutorialPlayTest, TheWayToTheMartStartsInTheFirstViewWithItsInstruction) 
     const glm::vec3 to = first - eye.position();
     const float ahead = glm::dot(glm::normalize(to), eye.forward());
     EXPECT_GT(ahead, std::cos(glm::radians(35.0f))) << "the first arrow is off to the side or behind";
-    EXPECT_LT(glm::length(to), 12.0f) << "too far off to be seen";
+    EXPECT_LT(glm::length(to), 6.0f) << "flat arrows farther off are hard to see";
 }
 
 TEST_F(TutorialPlayTest, ANoticeGivenWhileTheComputerIsOpenWaitsUntilItCloses) {

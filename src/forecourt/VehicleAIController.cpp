@@ -12,12 +12,14 @@ namespace {
 constexpr float kLookAhead = 4.0f;
 constexpr int kCarLayer = 13;
 constexpr float kCruiseSpeed = 3.0f;
-// How far beyond the bumper someone on foot makes the car wait. Only a walker the car would
-// run into squarely counts; one it would only brush is pushed aside.
+// How far beyond the bumper someone on foot makes the car stop, and how fast it eases them
+// out of its way, to the side they stand on. Only a walker the car would run into squarely
+// counts; one it would only brush is pushed aside by the body.
 constexpr float kWalkerGap = 1.2f;
+constexpr float kEaseAsideSpeed = 2.5f;
 }  // namespace
 
-bool VehicleAIController::WalkerAhead() {
+CharacterController* VehicleAIController::WalkerAhead(glm::vec3& aside) {
     const rs::BoxCollider* body = body_.Get([&] { return GetComponent<rs::BoxCollider>(); });
     const glm::vec3 size = body ? body->size : glm::vec3(1.8f, 1.6f, 4.4f);
     const glm::vec3 at = transform().position();
@@ -33,22 +35,29 @@ bool VehicleAIController::WalkerAhead() {
         walkersVersion_ = version;
     }
     for (const Ref<CharacterController>& ref : walkers_) {
-        const CharacterController* walker = ref.get();
+        CharacterController* walker = ref.get();
         if (!walker || !walker->isActiveAndEnabled()) continue;
         const glm::vec3 d = walker->transform().position() - at;
         if (std::abs(walker->transform().position().y - probe.y) > reach + walker->height * 0.5f) continue;
         const float ahead = glm::dot(d, forward) - size.z * 0.5f;
-        const float aside = std::abs(glm::dot(d, right));
-        if (ahead > -walker->radius && ahead < kWalkerGap + walker->radius && aside < size.x * 0.5f + walker->radius * 0.5f)
-            return true;
+        const float side = glm::dot(d, right);
+        if (ahead > -walker->radius && ahead < kWalkerGap + walker->radius && std::abs(side) < size.x * 0.5f + walker->radius * 0.5f) {
+            aside = side >= 0.0f ? right : -right;
+            aside.y = 0.0f;
+            return walker;
+        }
     }
-    return false;
+    return nullptr;
 }
 
 void VehicleAIController::PushRay() {
     PathMover* mover = mover_.Get([&] { return GetComponent<PathMover>(); });
     if (!mover) return;
     const Collider* hit = Physics::RaycastCollider(transform().position(), transform().forward(), kLookAhead, 1u << kCarLayer);
-    const bool blocked = (hit && hit->gameObject().CompareTag("Car")) || WalkerAhead();
+    glm::vec3 aside(0.0f);
+    CharacterController* walker = WalkerAhead(aside);
+    // Waits while it eases the walker aside; it never drives into them.
+    if (walker) walker->Move(aside * (kEaseAsideSpeed * engine().time().deltaTime));
+    const bool blocked = (hit && hit->gameObject().CompareTag("Car")) || walker;
     mover->SetSpeed(blocked ? 0.0f : kCruiseSpeed);
 }

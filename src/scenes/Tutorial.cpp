@@ -107,13 +107,13 @@ GameObject* GuidePath(const std::string& name, GameObject* parent, const std::ve
     std::vector<glm::vec3> places = TutorialMarkerPlaces(route, spacing);
     for (std::size_t k = 0; k < places.size(); ++k) {
         // Lit only by their own glow, so they stay plain in the shade of the canopy and the mart.
-        GameObject* marker = Shape("PathArrow", path, Chevron(1.1f), kMarker, true);
+        GameObject* marker = Shape("PathArrow", path, Chevron(1.3f), kMarker, true);
         marker->transform().SetPosition(places[k]);
         glm::vec3 next = k + 1 < places.size() ? places[k + 1] : places[k] + (places[k] - (k > 0 ? places[k - 1] : places[k]));
         marker->transform().SetRotation(Facing(places[k], next));
         demo->PathArrows.push_back(marker);
     }
-    GameObject* arrow = Shape("GlowingArrow", path, Chevron(1.4f), kArrowGlow, true);
+    GameObject* arrow = Shape("GlowingArrow", path, Chevron(1.6f), kArrowGlow, true);
     if (!places.empty()) arrow->transform().SetPosition(places.front() + glm::vec3(0.0f, 0.002f, 0.0f));
     demo->GlowingArrow = arrow;
     return path;

@@ -1,5 +1,9 @@
 #include "platform/interaction/InteractionManager.h"
 
+#include <cmath>
+
+#include <glm/gtc/constants.hpp>
+
 #include "platform/engine/Engine.h"
 #include "platform/interaction/Interactable.h"
 #include "platform/interaction/PickupInteractable.h"
@@ -20,18 +24,34 @@ bool IsPartOf(const GameObject* object, const GameObject* root) {
 }
 }  // namespace
 
-void InteractionManager::Scan() {
-    const Transform& eye = cameraTransform ? *cameraTransform : transform();
-    Interactable* found = nullptr;
+Interactable* InteractionManager::FirstAlong(const Transform& eye, const glm::vec3& direction) const {
     const GameObject* held = heldObject ? &heldObject->gameObject() : nullptr;
     // Triggers count: interactables are often trigger volumes laid over a prop.
-    for (const RaycastHit& hit : Physics::RaycastAll(eye.position(), eye.forward(), reach, layerMask, TriggerQuery::Collide)) {
+    for (const RaycastHit& hit : Physics::RaycastAll(eye.position(), direction, reach, layerMask, TriggerQuery::Collide)) {
         GameObject* object = hit.gameObject.get();
         if (!object || IsPartOf(object, &gameObject()) || (held && IsPartOf(object, held))) continue;
-        found = object->GetComponentInParent<Interactable>();
-        if (found && !found->isActiveAndEnabled()) found = nullptr;
+        Interactable* found = object->GetComponentInParent<Interactable>();
         // The nearest solid thing blocks whatever lies behind it.
-        break;
+        return found && found->isActiveAndEnabled() ? found : nullptr;
+    }
+    return nullptr;
+}
+
+void InteractionManager::Scan() {
+    const Transform& eye = cameraTransform ? *cameraTransform : transform();
+    Interactable* found = FirstAlong(eye, eye.forward());
+    if (!found && assistDegrees > 0.0f) {
+        constexpr int kRays = 8;
+        for (float ring : {0.5f, 1.0f}) {
+            const float off = glm::radians(assistDegrees * ring);
+            for (int i = 0; i < kRays && !found; ++i) {
+                const float around = glm::two_pi<float>() * static_cast<float>(i) / kRays;
+                const glm::vec3 d = eye.forward() * std::cos(off) +
+                                    (eye.right() * std::cos(around) + eye.up() * std::sin(around)) * std::sin(off);
+                found = FirstAlong(eye, glm::normalize(d));
+            }
+            if (found) break;
+        }
     }
     target_ = found;
     if (found && !found->discovered) found->discoverObject();
