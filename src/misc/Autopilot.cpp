@@ -741,26 +741,13 @@ void Autopilot::Wash(GameObject& car) {
             Advance(kTick);
             continue;
         }
-        int pick = -1;
-        for (int k = 0; k < texels && pick < 0; ++k) {
-            const int i = static_cast<int>((cursor + static_cast<std::size_t>(k) * 7919u) % static_cast<std::size_t>(texels));
-            if (counter.Inside(i) && !counter.Changed(i)) pick = i;
-        }
-        cursor += 104729u;
+        const int pick = CarWashController::NextDirtyTexel(counter, texels, cursor);
         if (pick < 0) break;
         const glm::vec3 centre = car.transform().position();
         const glm::vec3 spot = surface->transform().TransformPoint(surface->TexelPosition(pick));
-        glm::vec3 out = spot - centre;
-        out.y = 0.0f;
-        out = glm::length(out) > 1e-3f ? glm::normalize(out) : glm::vec3(1, 0, 0);
         // A couple of metres off the body, on the dirty side, going round the car's corners.
-        const glm::vec3 local = car.transform().InverseTransformDirection(out);
-        const glm::vec3 side = std::abs(local.x) * 2.2f > std::abs(local.z) ? glm::vec3(local.x > 0 ? 1 : -1, 0, 0)
-                                                                             : glm::vec3(0, 0, local.z > 0 ? 1 : -1);
-        const glm::vec3 dir = car.transform().TransformDirection(side);
-        const float reach = std::abs(side.x) > 0 ? 2.4f : 3.6f;
-        glm::vec3 stand = centre + dir * reach + (spot - centre) - dir * glm::dot(spot - centre, dir);
-        stand.y = 0.0f;
+        const CarWashController::Stand place = controller->StandFor(spot);
+        const glm::vec3 stand = place.position, dir = place.side;
         GameObject* washer = Walker();
         if (!washer) return;
         const glm::vec3 from = washer->transform().position() - centre;
