@@ -174,12 +174,41 @@ double WorstSpinMs(int calls, int perSecond, int& overMs) {
     return *std::max_element(us.begin(), us.end()) / 1000.0;
 }
 
+// The same loop around a bare 4 kB write() to a file, wrapping round 4 MB as a WAL does: what
+// the file system itself (its journal commits, other processes' writeback) adds to a write
+// that never syncs.
+double WorstFileWriteMs(int calls, int perSecond, int& overMs) {
+    const std::string dir = TempDir();
+    const std::string path = dir + "/writes";
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    std::vector<double> us;
+    if (fd >= 0) {
+        const std::string page(4096, 'w');
+        const auto gap = std::chrono::microseconds(1000000 / perSecond);
+        auto due = Clock::now();
+        for (int i = 0; i < calls; ++i) {
+            const auto t0 = Clock::now();
+            if (::pwrite(fd, page.data(), page.size(), static_cast<off_t>(i % 1024) * 4096) < 0) break;
+            us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+            due += gap;
+            while (Clock::now() < due) {
+            }
+        }
+        ::close(fd);
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+    overMs = static_cast<int>(std::count_if(us.begin(), us.end(), [](double t) { return t > 1000.0; }));
+    return us.empty() ? -1.0 : *std::max_element(us.begin(), us.end()) / 1000.0;
+}
+
 }  // namespace
 
 int RunFiguresTable(int argc, char** argv) {
     int runs = 3;
     int core = -1;
     bool drawn = true;
+    bool headless = true;
     for (int i = 0; i < argc; ++i) {
         const std::string_view a = argv[i];
         if (a.rfind("--runs=", 0) == 0) {
@@ -188,8 +217,10 @@ int RunFiguresTable(int argc, char** argv) {
             core = std::atoi(argv[i] + 7);
         } else if (a == "--no-drawn") {
             drawn = false;
+        } else if (a == "--no-headless") {
+            headless = false;
         } else {
-            std::fprintf(stderr, "table: unknown option %s (--runs=N --core=C --no-drawn)\n", argv[i]);
+            std::fprintf(stderr, "table: unknown option %s (--runs=N --core=C --no-drawn --no-headless)\n", argv[i]);
             return 2;
         }
     }
@@ -208,26 +239,32 @@ int RunFiguresTable(int argc, char** argv) {
                 std::string(28, '-').c_str());
 
     long headlessRss = 0;
+    // One data folder for the headless runs, warmed by an uncounted hour on every core (so the
+    // clip workers finish the cache, which a pinned run's quit may not wait for), as a
+    // player's second start finds it (the save, the clip cache).
+    const std::string headlessData = headless ? TempDir() : std::string();
+    if (headless)
+        Run({exe, "--headless", "--scene", "GamePlay", "--seconds", "3600", "--data-dir", headlessData}, {});
     for (int seconds : {3600, 600}) {
+        if (!headless) break;
         std::vector<double> ratios;
         std::vector<double> rss;
-        // One data folder for the runs, warmed by an uncounted first one, as a player's second
-        // start finds it (the save, the clip cache).
-        const std::string data = TempDir();
+        const std::string& data = headlessData;
         const std::vector<std::string> args = {exe, "--headless", "--scene", "GamePlay", "--seconds",
                                                std::to_string(seconds), "--data-dir", data};
-        Run(args, one);
         for (int r = 0; r < runs; ++r) {
             Child c = Run(args, one);
             if (c.status != 0) continue;
             ratios.push_back(seconds / c.wall);
             rss.push_back(static_cast<double>(c.maxRssKb));
         }
-        std::error_code ec;
-        std::filesystem::remove_all(data, ec);
         const std::string figure = "headless GamePlay --seconds " + std::to_string(seconds) + ", one core";
         Row(figure.c_str(), ratios.empty() ? "failed" : Fmt("%.0fx real time", Median(ratios)), ">= 2000x");
         if (!rss.empty()) headlessRss = static_cast<long>(Median(rss));
+    }
+    if (headless) {
+        std::error_code ec;
+        std::filesystem::remove_all(headlessData, ec);
     }
 
     if (drawn) {
@@ -262,8 +299,9 @@ int RunFiguresTable(int argc, char** argv) {
                 rss.empty() ? "failed" : Fmt("%.0f MiB", Median(rss) / 1024.0), "<= 100 MB");
         }
     }
-    Row("peak resident memory, GamePlay headless (600 s)", Fmt("%.0f MiB", static_cast<double>(headlessRss) / 1024.0),
-        "<= 100 MB drawn");
+    if (headless)
+        Row("peak resident memory, GamePlay headless (600 s)",
+            Fmt("%.0f MiB", static_cast<double>(headlessRss) / 1024.0), "(no goal: the 100 MB is drawn)");
 
     double medianUs = 0;
     int overMs = 0;
@@ -275,6 +313,9 @@ int RunFiguresTable(int argc, char** argv) {
         Fmt("%.2f ms (median %.0f us, %.0f over 1 ms)", burst, medianUs, overMs), "(a burst no game makes)");
     const double spin = WorstSpinMs(20000, 2000, overMs);
     Row("  the same loop around 12 us of arithmetic (machine noise)", Fmt("%.2f ms (%.0f over 1 ms)", spin, overMs),
+        "");
+    const double file = WorstFileWriteMs(20000, 2000, overMs);
+    Row("  the same loop around a bare 4 kB file write (disk noise)", Fmt("%.2f ms (%.0f over 1 ms)", file, overMs),
         "");
     return 0;
 }

@@ -11,6 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "prefs_dir_support.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -33,14 +35,8 @@ ProcessResult Execute(const std::string& args, const std::string& environment = 
 
 class ExecutableTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("roadside-app-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    fs::path dir;
+    rs::test::TestDir scratch;
+    const fs::path& dir = scratch.path();
 };
 
 TEST_F(ExecutableTest, HeadlessRunOfThirtySecondsExitsCleanly) {

@@ -19,6 +19,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/prefs/PreferenceStore.h"
+#include "prefs_dir_support.h"
 
 namespace {
 
@@ -101,26 +102,13 @@ private:
     int status_ = -1;
 };
 
-std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using rs::test::ReadFile;
 
 class HostileExitTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("roadside-exit-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir / "data");
-        err = dir / "stderr.txt";
-    }
-    void TearDown() override {
-        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add);
-        fs::remove_all(dir);
-    }
+    void SetUp() override { fs::create_directories(dir / "data"); }
+    // A test may leave the folder read-only; it must be writable again to be removed.
+    void TearDown() override { fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add); }
     void SaveRecord() {
         rs::PreferenceStore store;
         ASSERT_NE(store.Open(dir / "data" / "prefs.sqlite"), rs::StoreOpenResult::InMemory);
@@ -143,7 +131,9 @@ protected:
         extra.insert(extra.end(), {"--headless", "--data-dir", (dir / "data").string()});
         return extra;
     }
-    fs::path dir, err;
+    rs::test::TestDir scratch;
+    const fs::path& dir = scratch.path();
+    const fs::path err = dir / "stderr.txt";
 };
 
 void ExpectRecordKept(const json& record) {

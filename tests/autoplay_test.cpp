@@ -15,6 +15,7 @@
 
 #include "forecourt_support.h"
 #include "misc/Autopilot.h"
+#include "prefs_dir_support.h"
 
 namespace {
 
@@ -27,14 +28,8 @@ int RunGame(const std::string& args) {
 
 class AutoplayTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("roadside-autoplay-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    fs::path dir;
+    rs::test::TestDir scratch;
+    const fs::path& dir = scratch.path();
 };
 
 TEST_F(AutoplayTest, TenMinutesServeCarsAndTheLedgerAddsUp) {

@@ -6,7 +6,6 @@
 #include <cctype>
 #include <string>
 
-#include "platform/paths/PathMover.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Physics.h"
@@ -46,8 +45,8 @@ TEST_F(ForecourtTest, FirstViewFacesThePumpsWorkingSideWithTheNozzleAndTheCarSto
     EXPECT_EQ(hit->gameObject.get(), Find("GasNozzle"));
 }
 
-// Where the player may stand as the first car drives in: the car waits for them or pushes
-// them aside, never lifts them, and reaches the pump once they step out of its way.
+// Where the player may stand as the first car drives in: the car eases them out of its way
+// or its body pushes them aside; it never lifts them, and it reaches the pump.
 struct Spot {
     const char* where;
     glm::vec3 at;
@@ -56,18 +55,23 @@ struct Spot {
 
 class ArrivalTest : public ForecourtTest, public ::testing::WithParamInterface<Spot> {
 protected:
-    // Runs until the car is at the pump or `seconds` pass; keeps the player's highest point.
-    bool RunUntilServed(double seconds, float& highest) {
+    // Runs until the car is at the pump or `seconds` pass; keeps the player's highest point
+    // and how far they were carried along the car's way.
+    bool RunUntilServed(double seconds, float& highest, float& shoved) {
+        GameObject& player = *Find("Player");
+        const Transform& car = Forecourt().CarsSpawned.front()->transform();
         const double end = GameTime() + seconds;
         while (!Forecourt().currentCarServing && GameTime() < end) {
+            const glm::vec3 before = player.transform().position();
             Frame();
-            highest = std::max(highest, Find("Player")->transform().position().y);
+            highest = std::max(highest, player.transform().position().y);
+            shoved += std::max(0.0f, glm::dot(player.transform().position() - before, car.forward()));
         }
         return static_cast<bool>(Forecourt().currentCarServing);
     }
 };
 
-TEST_P(ArrivalTest, AnArrivingCarWaitsOrPushesButNeverLiftsThePlayer) {
+TEST_P(ArrivalTest, AnArrivingCarMovesThePlayerAsideButNeverLiftsThem) {
     const Spot& spot = GetParam();
     std::erase_if(Forecourt().cars, [&](const Template& t) { return t.name() != spot.car; });
     ASSERT_EQ(Forecourt().cars.size(), 1u);
@@ -76,14 +80,8 @@ TEST_P(ArrivalTest, AnArrivingCarWaitsOrPushesButNeverLiftsThePlayer) {
     for (int i = 0; i < 10; ++i) Frame();
     const float ground = player.transform().position().y;
     SpawnCar(20.0f);
-    float highest = ground;
-    if (!RunUntilServed(40.0, highest)) {
-        // Waiting for the player: stopped short of them, and on its way once they step aside.
-        const PathMover& mover = *Forecourt().CarsSpawned.front()->GetComponent<PathMover>();
-        EXPECT_EQ(mover.currentSpeed(), 0.0f);
-        player.transform().SetPosition({-3.5f, 0.0f, -11.5f});
-        EXPECT_TRUE(RunUntilServed(40.0, highest)) << "the car never drove on";
-    }
+    float highest = ground, shoved = 0.0f;
+    EXPECT_TRUE(RunUntilServed(40.0, highest, shoved)) << "the car never reached the pump";
     // A kerb's height is a step; a car's bonnet is not.
     EXPECT_LT(highest - ground, 0.35f);
     ASSERT_TRUE(Forecourt().currentCarServing);
@@ -92,6 +90,7 @@ TEST_P(ArrivalTest, AnArrivingCarWaitsOrPushesButNeverLiftsThePlayer) {
     const glm::vec3 half = body.size * 0.5f;
     EXPECT_FALSE(std::abs(local.x - body.center.x) < half.x && std::abs(local.z - body.center.z) < half.z)
         << "the player ended inside the car";
+    EXPECT_LT(shoved, 0.5f) << "shoved along ahead of the bumper rather than aside";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -97,6 +97,27 @@ TEST_F(NavCrowdTest, AgentsDoNotOverlap) {
     }
 }
 
+// An agent standing with nowhere to go is still in everyone's way, is not walked through, and
+// sets off as soon as it is sent somewhere.
+TEST_F(NavCrowdTest, AStandingAgentIsWalkedRoundAndSetsOffWhenSent) {
+    const int stander = crowd.AddAgent(glm::vec3(-2, 0, 4.5f));
+    const int walker = crowd.AddAgent(glm::vec3(-4, 0, 4.5f));
+    ASSERT_TRUE(crowd.SetDestination(walker, glm::vec3(4, 0, 4.5f)));
+    float closest = 1e9f;
+    ASSERT_TRUE(RunUntil(15.0f, [&] { return crowd.Arrived(walker); },
+                         [&] { closest = std::min(closest, glm::distance(crowd.Position(walker), crowd.Position(stander))); }));
+    EXPECT_GT(closest, 0.7f);
+    EXPECT_LT(glm::distance(crowd.Position(stander), glm::vec3(-2, 0, 4.5f)), 0.5f);
+
+    RunUntil(2.0f, [] { return false; });  // both standing now
+    ASSERT_TRUE(crowd.SetDestination(stander, glm::vec3(-4, 0, 4.5f)));
+    ASSERT_TRUE(RunUntil(10.0f, [&] { return crowd.Arrived(stander); }));
+    EXPECT_LT(glm::distance(crowd.Position(stander), glm::vec3(-4, 0, 4.5f)), 0.1f);
+    ASSERT_TRUE(crowd.SetDestination(walker, glm::vec3(-2, 0, 4.5f)));
+    ASSERT_TRUE(RunUntil(10.0f, [&] { return crowd.Arrived(walker); }));
+    EXPECT_GT(glm::distance(crowd.Position(walker), crowd.Position(stander)), 0.75f);
+}
+
 TEST_F(NavCrowdTest, StoppingDistanceStopAndWarp) {
     NavAgentParams p;
     p.stoppingDistance = 1.0f;

@@ -13,8 +13,9 @@
 #include "platform/render/Bitmap.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/Texture.h"
 #include "platform/render/Window.h"
-#include "render_display_support.h"
+#include "render_window_support.h"
 #include "scenes/IconGenerator.h"
 
 namespace rs {
@@ -22,35 +23,17 @@ namespace {
 
 constexpr glm::ivec2 kSize{320, 240};
 
-// Set ROADSIDE_TEST_ARTIFACTS to a folder to keep the frames for a look.
-void Keep(const Bitmap& b, const std::string& name) {
-    if (const char* dir = std::getenv("ROADSIDE_TEST_ARTIFACTS")) b.SavePng((std::filesystem::path(dir) / name).string());
-}
+using test::Keep;
 
 float Luma(glm::u8vec4 c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; }
 
-class RenderFrame : public ::testing::Test {
+class RenderFrame : public test::RenderWindowTest {
 protected:
     void SetUp() override { Open(false); }
 
     void Open(bool gles) {
-        std::string why = test::EnsureDisplay();
-        if (!why.empty()) GTEST_SKIP() << why;
-        WindowSettings s;
-        s.title = "render test";
-        s.width = kSize.x;
-        s.height = kSize.y;
-        s.resizable = false;
-        s.vsync = false;
-        s.gles = gles;
-        window_ = Window::Create(s);
-        if (!window_) {
-            if (gles) GTEST_SKIP() << "this display offers no OpenGL ES 3.0 context";
-            if (test::OwnsDisplay()) FAIL() << "no GL window on the private Xvfb";
-            GTEST_SKIP() << "the display in DISPLAY gives no OpenGL 3.3 core window";
-        }
-        renderer_ = Renderer::Create(window_->Dialect());
-        ASSERT_TRUE(renderer_) << "built-in shaders must compile";
+        OpenWindow("render test", kSize, gles);
+        if (!renderer_) return;
         ground_ = Mesh::Create(MeshData::Plane({40, 40}), "ground");
         box_ = Mesh::Create(MeshData::RoundedBox({1.5f, 1.5f, 1.5f}, 0.15f), "box");
         ball_ = Mesh::Create(MeshData::Sphere(0.6f), "ball");
@@ -89,8 +72,6 @@ protected:
         r.DrawText("Roadside 42", kLabelBox, label);
     }
 
-    std::unique_ptr<Window> window_;
-    std::unique_ptr<Renderer> renderer_;
     std::shared_ptr<Mesh> ground_, box_, ball_;
 };
 
@@ -259,6 +240,63 @@ TEST_F(RenderFrame, SpritesAndWorldSpaceUiDraw) {
     EXPECT_GT(c.r, 200) << "coin is gold";
     EXPECT_GT(c.g, 120);
     EXPECT_LT(c.b, 140);
+}
+
+// A generated texture is painted only when drawn or read, draws what its maker paints, and
+// after the upload holds no CPU copy until something reads it again.
+TEST_F(RenderFrame, GeneratedTextureIsPaintedWhenFirstNeeded) {
+    int made = 0;
+    auto cyan = Texture::Generate([&made] {
+        ++made;
+        return Bitmap(8, 4, {0, 255, 255, 255});
+    });
+    EXPECT_EQ(made, 0) << "made before anything needed it";
+    EXPECT_EQ(cyan->Width(), 8);
+    EXPECT_EQ(cyan->Height(), 4);
+    EXPECT_EQ(made, 1);
+
+    Renderer& r = *renderer_;
+    for (int frame = 0; frame < 2; ++frame) {
+        r.BeginFrame(kSize);
+        r.SetCamera(View(), Proj());
+        r.DrawImage({100, 100, 64, 32}, cyan);
+        r.EndFrame();
+    }
+    const glm::u8vec4 c = r.ReadFrame().At(132, 116);
+    EXPECT_LT(c.r, 40);
+    EXPECT_GT(c.g, 200);
+    EXPECT_GT(c.b, 200);
+    EXPECT_EQ(made, 1) << "the upload reuses the pixels already made, and a second frame makes none";
+    EXPECT_EQ(cyan->Width(), 8) << "the size is known without the pixels";
+    EXPECT_EQ(made, 1);
+
+    EXPECT_EQ(cyan->Pixels().At(7, 3), glm::u8vec4(0, 255, 255, 255)) << "a read after the upload paints again";
+    EXPECT_EQ(made, 2);
+    cyan->EditPixels().Set(0, 0, {255, 0, 0, 255});
+    r.BeginFrame(kSize);
+    r.DrawImage({100, 100, 64, 32}, cyan);
+    r.EndFrame();
+    EXPECT_EQ(cyan->Pixels().At(0, 0), glm::u8vec4(255, 0, 0, 255)) << "an edited texture keeps its own pixels";
+    EXPECT_EQ(made, 2);
+}
+
+// A mipmapped texture drawn at an eighth of its size samples its smaller levels: a fine
+// black-and-white checkerboard reads as even grey, where a missing level would read black.
+TEST_F(RenderFrame, MinifiedTextureSamplesItsMipmapLevels) {
+    Bitmap checks(64, 64);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            checks.Set(x, y, (x + y) % 2 ? glm::u8vec4(255, 255, 255, 255) : glm::u8vec4(0, 0, 0, 255));
+    auto texture = Texture::Create(std::move(checks), TextureOptions{true, true, false, false});
+    Renderer& r = *renderer_;
+    r.BeginFrame(kSize);
+    r.DrawRect({0, 0, float(kSize.x), float(kSize.y)}, {1, 0, 0, 1}, 0);
+    r.DrawImage({100, 100, 8, 8}, texture);
+    r.EndFrame();
+    const glm::u8vec4 c = r.ReadFrame().At(104, 104);
+    EXPECT_NEAR(c.r, 128, 24);
+    EXPECT_NEAR(c.g, 128, 24);
+    EXPECT_NEAR(c.b, 128, 24);
 }
 
 class RenderFrameEs : public RenderFrame {

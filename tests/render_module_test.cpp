@@ -19,7 +19,7 @@
 #include "platform/render/RenderModule.h"
 #include "platform/ui/UiBuilders.h"
 #include "platform/ui/UiSystem.h"
-#include "render_display_support.h"
+#include "render_window_support.h"
 #include "scenes/IconGenerator.h"
 
 namespace rs {
@@ -173,7 +173,7 @@ TEST_F(RenderModuleTest, DemoSceneWithHudDrawsAndCaptures) {
     Bitmap shot = Bitmap::LoadFile(file.string());
     ASSERT_EQ(shot.Width(), 960);
     ASSERT_EQ(shot.Height(), 540);
-    if (const char* keep = std::getenv("ROADSIDE_TEST_ARTIFACTS")) shot.SavePng((std::filesystem::path(keep) / "render_demo.png").string());
+    test::Keep(shot, "render_demo.png");
 
     // The button sits where its RectTransform was laid out (screen y up, image y down).
     Rect b = hud.button->GetComponent<RectTransform>()->screenRect();
@@ -197,7 +197,7 @@ TEST_F(RenderModuleTest, SandboxIsLitAndItsLabelSitsWhereItsAnchorsPutIt) {
     ASSERT_TRUE(Screenshots::Capture("sandbox.png", 1));
     Bitmap shot = Bitmap::LoadFile((dir_ / "screenshots" / "sandbox.png").string());
     ASSERT_EQ(shot.Width(), 960);
-    if (const char* keep = std::getenv("ROADSIDE_TEST_ARTIFACTS")) shot.SavePng((std::filesystem::path(keep) / "render_sandbox.png").string());
+    test::Keep(shot, "render_sandbox.png");
 
     // Not blank: the lit scene spreads over many colours.
     std::set<std::uint32_t> colours;

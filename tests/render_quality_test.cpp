@@ -18,7 +18,7 @@
 #include "platform/render/RenderModule.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
-#include "render_display_support.h"
+#include "render_window_support.h"
 
 namespace rs {
 namespace {
@@ -92,24 +92,11 @@ TEST(Frustum, BoxesOutsideAnyPlaneAreTurnedAway) {
 
 constexpr glm::ivec2 kSize{320, 240};
 
-class QualityFrame : public ::testing::Test {
+class QualityFrame : public test::RenderWindowTest {
 protected:
     void SetUp() override {
-        std::string why = test::EnsureDisplay();
-        if (!why.empty()) GTEST_SKIP() << why;
-        WindowSettings s;
-        s.title = "quality test";
-        s.width = kSize.x;
-        s.height = kSize.y;
-        s.resizable = false;
-        s.vsync = false;
-        window_ = Window::Create(s);
-        if (!window_) {
-            if (test::OwnsDisplay()) FAIL() << "no GL window on the private Xvfb";
-            GTEST_SKIP() << "the display in DISPLAY gives no OpenGL 3.3 core window";
-        }
-        renderer_ = Renderer::Create(window_->Dialect());
-        ASSERT_TRUE(renderer_);
+        OpenWindow("quality test", kSize);
+        if (!renderer_) return;
         ground_ = Mesh::Create(MeshData::Plane({40, 40}), "ground");
         box_ = Mesh::Create(MeshData::Box({1.5f, 1.5f, 1.5f}), "box");
         // A colour texture, as the station's surfaces have: its texels are stored in sRGB.
@@ -148,8 +135,6 @@ protected:
     }
 
     static constexpr Rect kPanel{10, 10, 150, 36};
-    std::unique_ptr<Window> window_;
-    std::unique_ptr<Renderer> renderer_;
     std::shared_ptr<Mesh> ground_, box_;
     Material groundMaterial_;
 };

@@ -3,6 +3,7 @@
 #include "forecourt_support.h"
 #include "platform/interaction/FirstPersonPlayer.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "tutorial/ComputerScreenInteractable.h"
 #include "tutorial/TutorialManager.h"
 
@@ -75,6 +76,44 @@ TEST_F(TutorialPlayTest, ForecourtStaysQuietDuringTheTutorialAndTheFirstFuelling
     EXPECT_TRUE(Hud().NotificationBar->activeSelf());
     EXPECT_EQ(Hud().NotifText->text, Hud().CarsWaiting);
     EXPECT_EQ(Hud().NotifIcon->sprite, Hud().Cars);
+}
+
+// A newcomer's first view faces the forecourt, away from the mart: the way there has to begin
+// in sight, and the bar has to say where it leads.
+TEST_F(TutorialPlayTest, TheWayToTheMartStartsInTheFirstViewWithItsInstruction) {
+    EXPECT_TRUE(Tutorial().NotificationBar->activeInHierarchy());
+    EXPECT_NE(Tutorial().NotifText->text.find("Mart"), std::string::npos) << Tutorial().NotifText->text;
+
+    const Transform& eye = Find("ZELL_Camera")->transform();
+    const glm::vec3 first = Tutorial().MarketPath->FindChild("PathArrow")->transform().position();
+    const glm::vec3 to = first - eye.position();
+    const float ahead = glm::dot(glm::normalize(to), eye.forward());
+    EXPECT_GT(ahead, std::cos(glm::radians(35.0f))) << "the first arrow is off to the side or behind";
+    EXPECT_LT(glm::length(to), 6.0f) << "flat arrows farther off are hard to see";
+}
+
+TEST_F(TutorialPlayTest, ANoticeGivenWhileTheComputerIsOpenWaitsUntilItCloses) {
+    GameObject& bar = *Tutorial().NotificationBar;
+    Hud().ComputerScreen->SetActive(true);
+    Frame();
+    EXPECT_FALSE(bar.activeSelf()) << "the bar lies over the computer's buttons";
+
+    Tutorial().ShowNotification("Deal with customer by clicking on the item");
+    Frame();
+    EXPECT_FALSE(bar.activeSelf()) << "it would cover Pay and Back";
+
+    Hud().ComputerScreen->SetActive(false);
+    Frame();
+    EXPECT_TRUE(bar.activeSelf());
+    EXPECT_EQ(Tutorial().NotifText->text, "Deal with customer by clicking on the item");
+
+    // Closed by the player before the computer opened, it stays closed afterwards.
+    bar.SetActive(false);
+    Hud().ComputerScreen->SetActive(true);
+    Frame();
+    Hud().ComputerScreen->SetActive(false);
+    Frame();
+    EXPECT_FALSE(bar.activeSelf());
 }
 
 TEST_F(TutorialPlayTest, FillingACarBeforeTouchingTheComputerEndsTheTutorial) {

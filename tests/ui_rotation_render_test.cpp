@@ -11,7 +11,7 @@
 #include "platform/render/Window.h"
 #include "platform/ui/UiBuilders.h"
 #include "platform/ui/UiSystem.h"
-#include "render_display_support.h"
+#include "render_window_support.h"
 
 namespace rs {
 namespace {
@@ -22,24 +22,11 @@ constexpr glm::vec4 kBar{1.0f, 0.2f, 0.1f, 1.0f};
 bool IsBar(glm::u8vec4 c) { return c.r > 230 && c.g > 30 && c.g < 75 && c.b < 50; }
 bool IsBackground(glm::u8vec4 c) { return c.r < 40 && c.g < 40 && c.b < 40; }
 
-class UiRotationRender : public ::testing::Test {
+class UiRotationRender : public test::RenderWindowTest {
 protected:
     void SetUp() override {
-        std::string why = test::EnsureDisplay();
-        if (!why.empty()) GTEST_SKIP() << why;
-        WindowSettings s;
-        s.title = "ui rotation test";
-        s.width = kSize.x;
-        s.height = kSize.y;
-        s.resizable = false;
-        s.vsync = false;
-        window_ = Window::Create(s);
-        if (!window_) {
-            if (test::OwnsDisplay()) FAIL() << "no GL window on the private Xvfb";
-            GTEST_SKIP() << "the display in DISPLAY gives no OpenGL 3.3 core window";
-        }
-        renderer_ = Renderer::Create(window_->Dialect());
-        ASSERT_TRUE(renderer_);
+        OpenWindow("ui rotation test", kSize);
+        if (!renderer_) return;
         UiSystem::Of(engine_);
         canvas_ = ui::CreateCanvas("Canvas");
         canvas_->referenceResolution = glm::vec2(kSize);  // one canvas unit per pixel
@@ -52,13 +39,11 @@ protected:
         UiSystem::Of(engine_).Draw(engine_, *renderer_, nullptr);
         renderer_->EndFrame();
         Bitmap frame = renderer_->ReadFrame();
-        if (const char* dir = std::getenv("ROADSIDE_TEST_ARTIFACTS")) frame.SavePng((std::filesystem::path(dir) / keepAs).string());
+        test::Keep(frame, keepAs);
         return frame;
     }
 
     Engine engine_{EngineOptions{}};
-    std::unique_ptr<Window> window_;
-    std::unique_ptr<Renderer> renderer_;
     Canvas* canvas_ = nullptr;
 };
 

@@ -56,6 +56,9 @@ void PowerWasherGunActivator::GunPutBack() {
     ZellInteractionManager->SetActive(true);
 
     hud.CarWashCompleteButton->SetActive(false);
+    // The zone goes away with the player inside it and tells no one it was left: its button
+    // would stay, and a later tap would fetch the player back here.
+    if (hud.PowerGunPutBackButton) hud.PowerGunPutBackButton->SetActive(false);
     PutBack->SetActive(false);
     DummyGun->SetActive(true);
     isPowerWashPlayer = false;

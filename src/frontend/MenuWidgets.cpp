@@ -9,6 +9,20 @@ namespace {
 
 glm::vec4 Darker(glm::vec4 c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
 
+// Every pressable widget ends the same way: its bold shadowed caption ("Label"), inset from the
+// face's edges and made last so it draws over the face, then the button itself.
+rs::Button* CaptionAndPress(GameObject& o, const std::string& caption, float fontSize, glm::vec2 insetMin,
+                            glm::vec2 insetMax, std::function<void()> onClick) {
+    rs::Text* label = MenuWidgets::Label("Label", &o, caption, fontSize, MenuWidgets::Palette::Cream, true);
+    ui::Stretch(label->gameObject())->SetOffsets(insetMin, insetMax);
+    label->shadowColor = {0.0f, 0.0f, 0.0f, 0.45f};
+    label->shadowOffset = {0.0f, -3.0f};
+    label->wrap = false;
+    auto* button = o.AddComponent<rs::Button>();
+    if (onClick) button->onClick.push_back(std::move(onClick));
+    return button;
+}
+
 }  // namespace
 
 GameObject* MenuWidgets::Veil(GameObject* parent, float alpha) {
@@ -65,16 +79,7 @@ rs::Button* MenuWidgets::BigButton(const std::string& name, GameObject* parent, 
     shineRect->anchorMin = {0.0f, 0.55f};
     shineRect->SetOffsets({8, 0}, {-8, -6});
     shine->raycastTarget = false;
-
-    rs::Text* label = Label("Label", &o, caption, fontSize, Palette::Cream, true);
-    ui::Stretch(label->gameObject())->SetOffsets({12, 14}, {-12, 0});
-    label->shadowColor = {0.0f, 0.0f, 0.0f, 0.45f};
-    label->shadowOffset = {0.0f, -3.0f};
-    label->wrap = false;
-
-    auto* button = o.AddComponent<rs::Button>();
-    if (onClick) button->onClick.push_back(std::move(onClick));
-    return button;
+    return CaptionAndPress(o, caption, fontSize, {12, 14}, {-12, 0}, std::move(onClick));
 }
 
 GameObject* MenuWidgets::FocusRing(GameObject& button, float corner) {
@@ -97,13 +102,7 @@ rs::Button* MenuWidgets::SwitchHalf(const std::string& name, GameObject* parent,
     ui::Stretch(light->gameObject())->SetOffsets({7, 7}, {-7, -7});
     light->raycastTarget = false;
     light->gameObject().SetActive(lit);
-    rs::Text* label = Label("Label", &o, caption, 44.0f, Palette::Cream, true);
-    label->shadowColor = {0.0f, 0.0f, 0.0f, 0.45f};
-    label->shadowOffset = {0.0f, -3.0f};
-    label->wrap = false;
-    auto* button = o.AddComponent<rs::Button>();
-    if (onClick) button->onClick.push_back(std::move(onClick));
-    return button;
+    return CaptionAndPress(o, caption, 44.0f, {0, 0}, {0, 0}, std::move(onClick));
 }
 
 rs::FillImage* MenuWidgets::LoadingBar(GameObject* parent, glm::vec2 position, glm::vec2 size) {

@@ -215,6 +215,8 @@ PlayerParts BuildPlayer(const GamePlaySettings& settings, UI_Manager& hud, rs::P
     auto* zell = player->AddComponent<rs::InteractionManager>();
     zell->cameraTransform = &camera->transform();
     zell->reach = settings.interactionReach;
+    // The nozzle and the tank are small at arm's length: a glance within a few degrees finds them.
+    zell->assistDegrees = 8.0f;
     return {*player, *camera, *zell, *walker, touch.joystick->gameObject()};
 }
 
@@ -458,6 +460,10 @@ void BuildGamePlay(Scene&) {
     places.marketRoute = mart.marketRoute;
     // From the start across the lane and round the island's east end to the mart's own way in.
     places.marketRoute.insert(places.marketRoute.begin(), {{3.6f, 0.03f, -7.4f}, {4.3f, 0.03f, -3.6f}});
+    // Its first arrows lie a few steps ahead of the first view: flat arrows farther off are slivers.
+    const Transform& start = player.player.transform();
+    const glm::vec3 ahead = glm::normalize(glm::vec3(start.forward().x, 0.0f, start.forward().z));
+    places.marketRoute.insert(places.marketRoute.begin(), start.position() + ahead * 3.5f + glm::vec3(0.0f, 0.03f, 0.0f));
     places.gasStationRoute = mart.gasStationRoute;
     places.computer = mart.computer->transform().position();
     places.nozzle = nozzle->transform().position();

@@ -58,10 +58,13 @@ rs::Slider* HudWidgets::ProgressSlider(const std::string& name, GameObject* pare
 std::shared_ptr<rs::Texture> HudWidgets::IconTexture(Icon icon) {
     // Painting an icon costs milliseconds and every car template asks for its mood icons, so
     // each is painted once; every texture still gets its own pixels.
-    static std::mutex paintedMutex;
-    static std::map<Icon, rs::Bitmap> painted;
-    std::lock_guard lock(paintedMutex);
-    auto it = painted.find(icon);
-    if (it == painted.end()) it = painted.emplace(icon, IconGenerator::Make(icon, 96)).first;
-    return rs::Texture::Create(it->second);
+    // Painted when first drawn, so a headless run never paints them.
+    return rs::Texture::Generate([icon] {
+        static std::mutex paintedMutex;
+        static std::map<Icon, rs::Bitmap> painted;
+        std::lock_guard lock(paintedMutex);
+        auto it = painted.find(icon);
+        if (it == painted.end()) it = painted.emplace(icon, IconGenerator::Make(icon, 96)).first;
+        return it->second;
+    });
 }

@@ -46,6 +46,22 @@ MenuNavigator& Navigator(GameObject& panel, int priority, std::function<void()> 
     return *nav;
 }
 
+// A full-screen panel over the menu, hidden until asked for: a veil, keys and pad that cancel
+// it ahead of the menu's own, and one card.
+struct MenuPanel {
+    GameObject* panel;
+    MenuNavigator& nav;
+    GameObject& card;
+};
+MenuPanel Panel(GameObject& canvas, const char* name, const char* cardName, glm::vec2 cardSize, const std::string& title,
+                std::function<void()> onCancel) {
+    GameObject* panel = GameObject::Create(name, &canvas);
+    ui::Stretch(*panel);
+    MenuNavigator& nav = Navigator(*panel, 1, std::move(onCancel));
+    MenuWidgets::Veil(panel);
+    return {panel, nav, *MenuWidgets::Card(cardName, panel, cardSize, title)};
+}
+
 void BuildMenuColumn(GameObject& canvas, MainMenueHandler& menu, const FrontendTexts& texts) {
     Ref<MainMenueHandler> m(menu);
     // A darker band behind the column keeps the captions legible over any part of the backdrop.
@@ -109,12 +125,9 @@ void BuildMenuColumn(GameObject& canvas, MainMenueHandler& menu, const FrontendT
 
 void BuildSettings(GameObject& canvas, MainMenueHandler& menu, const FrontendTexts& texts) {
     Ref<MainMenueHandler> m(menu);
-    GameObject* panel = GameObject::Create("SettingPanal", &canvas);
-    ui::Stretch(*panel);
+    auto [panel, nav, card] = Panel(canvas, "SettingPanal", "SettingsCard", {1000, 820}, texts.Get("settings.title"),
+                                    Call(m, &MainMenueHandler::SettingCancel));
     menu.SettingPanal = panel;
-    MenuNavigator& nav = Navigator(*panel, 1, Call(m, &MainMenueHandler::SettingCancel));
-    MenuWidgets::Veil(panel);
-    GameObject& card = *MenuWidgets::Card("SettingsCard", panel, {1000, 820}, texts.Get("settings.title"));
     // The switches live in the card; the panel's own button sits right under the panel.
     MenuWidgets::SwitchRow(card, "SoundRow", "\u266A  " + texts.Get("settings.sound"), 180, texts,
                            {"SoundOn", "SOn", Call(m, &MainMenueHandler::SoundOn), &menu.SOn},
@@ -134,12 +147,9 @@ void BuildSettings(GameObject& canvas, MainMenueHandler& menu, const FrontendTex
 
 void BuildExit(GameObject& canvas, MainMenueHandler& menu, const FrontendTexts& texts) {
     Ref<MainMenueHandler> m(menu);
-    GameObject* panel = GameObject::Create("ExitPanal", &canvas);
-    ui::Stretch(*panel);
+    auto [panel, nav, card] =
+        Panel(canvas, "ExitPanal", "ExitCard", {940, 560}, texts.Get("exit.title"), Call(m, &MainMenueHandler::ExitCancel));
     menu.ExitPanal = panel;
-    MenuNavigator& nav = Navigator(*panel, 1, Call(m, &MainMenueHandler::ExitCancel));
-    MenuWidgets::Veil(panel);
-    GameObject& card = *MenuWidgets::Card("ExitCard", panel, {940, 560}, texts.Get("exit.title"));
     rs::Text& message = *MenuWidgets::Label("Message", &card, texts.Get("exit.message"), 46.0f, Palette::Cream);
     ui::Place(message.gameObject(), {0.5f, 0.5f}, {0, 40}, {800, 160});
     rs::Button& stay = *MenuWidgets::BigButton("ExitCancel", panel, texts.Get("exit.no"), Palette::Green, 52, Call(m, &MainMenueHandler::ExitCancel));

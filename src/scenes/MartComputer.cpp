@@ -33,6 +33,10 @@ const glm::vec4 kScreen{0.05f, 0.07f, 0.11f, 1.0f};
 const glm::vec4 kEntry{0.13f, 0.16f, 0.22f, 1.0f};
 const glm::vec4 kGreen{0.2f, 0.75f, 0.35f, 1.0f};
 const glm::vec4 kMuted{0.70f, 0.74f, 0.80f, 1.0f};
+// One market entry: two rows fit between the title and the buttons.
+const glm::vec2 kCell{260.0f, 300.0f};
+// One order row: four and a part of the next show, so a longer order plainly scrolls.
+const glm::vec2 kRow{1240.0f, 84.0f};
 
 rs::Text* Caption(GameObject* parent, glm::vec2 anchor, glm::vec2 position, glm::vec2 size, const std::string& text, float fontSize,
                   rs::TextAnchor alignment = rs::TextAnchor::MiddleCenter) {
@@ -63,12 +67,12 @@ void BuildEntry(GameObject& root) {
     auto* entry = root.AddComponent<ItemInfoDataUI>();
     root.AddComponent<rs::Button>()->onClick.push_back([e = Ref<ItemInfoDataUI>(entry)] { e->SelectItem(0); });
 
-    GameObject* picked = rs::ui::CreateElement("Selected", &root, {0.5f, 0.5f}, {0.0f, 0.0f}, {260.0f, 320.0f});
+    GameObject* picked = rs::ui::CreateElement("Selected", &root, {0.5f, 0.5f}, {0.0f, 0.0f}, kCell);
     auto* frame = picked->AddComponent<rs::Image>();
     frame->color = kGreen;
     frame->cornerRadius = 20.0f;
     frame->raycastTarget = false;
-    rs::ui::CreatePanel("Inner", picked, {0.5f, 0.5f}, {0.0f, 0.0f}, {244.0f, 304.0f}, {0.10f, 0.22f, 0.16f, 1.0f}, 14.0f)->raycastTarget = false;
+    rs::ui::CreatePanel("Inner", picked, {0.5f, 0.5f}, {0.0f, 0.0f}, kCell - glm::vec2(16.0f), {0.10f, 0.22f, 0.16f, 1.0f}, 14.0f)->raycastTarget = false;
     rs::ui::CreatePanel("Tick", picked, {1.0f, 1.0f}, {-14.0f, -14.0f}, {54.0f, 54.0f}, kGreen, 27.0f)->raycastTarget = false;
     Hud::Label("Mark", picked, {1.0f, 1.0f}, {-14.0f, -14.0f}, {54.0f, 54.0f}, "\u2713", 36.0f)->bold = true;
     picked->SetActive(false);
@@ -89,7 +93,7 @@ void BuildEntry(GameObject& root) {
     entry->QuantityAvailable->alignment = rs::TextAnchor::MiddleRight;
 
     // Shows in the template; the menu lifts it from the entries the player's XP reaches.
-    GameObject* lock = rs::ui::CreateElement("Lock", &root, {0.5f, 0.5f}, {0.0f, 0.0f}, {260.0f, 320.0f});
+    GameObject* lock = rs::ui::CreateElement("Lock", &root, {0.5f, 0.5f}, {0.0f, 0.0f}, kCell);
     auto* shade = lock->AddComponent<rs::Image>();
     shade->color = {0.0f, 0.0f, 0.0f, 0.72f};
     shade->cornerRadius = 18.0f;
@@ -104,23 +108,23 @@ void BuildEntry(GameObject& root) {
 // One order summary row: picture, name, the row's price, − quantity +.
 void BuildRow(GameObject& root) {
     auto* rect = root.AddComponent<rs::RectTransform>();
-    rect->sizeDelta = {1240.0f, 100.0f};
+    rect->sizeDelta = kRow;
     auto* back = root.AddComponent<rs::Image>();
     back->color = kEntry;
     back->cornerRadius = 14.0f;
     auto* row = root.AddComponent<ItemsToPurchaseUI>();
-    auto* image = rs::ui::CreateElement("itemImage", &root, {0.0f, 0.5f}, {20.0f, 0.0f}, {80.0f, 80.0f})->AddComponent<rs::Image>();
+    auto* image = rs::ui::CreateElement("itemImage", &root, {0.0f, 0.5f}, {20.0f, 0.0f}, {70.0f, 70.0f})->AddComponent<rs::Image>();
     image->preserveAspect = true;
     image->raycastTarget = false;
     row->itemImage = image;
     row->ItemName = Hud::Label("ItemName", &root, {0.0f, 0.5f}, {120.0f, 0.0f}, {420.0f, 60.0f}, "", 32.0f);
     row->ItemName->alignment = rs::TextAnchor::MiddleLeft;
     Ref<ItemsToPurchaseUI> r(row);
-    Hud::Button("DecreaseQuantityButtonPressed", &root, {0.5f, 0.5f}, {80.0f, 0.0f}, {80.0f, 80.0f}, "-", Hud::kButton)
+    Hud::Button("DecreaseQuantityButtonPressed", &root, {0.5f, 0.5f}, {80.0f, 0.0f}, {72.0f, 72.0f}, "-", Hud::kButton)
         ->onClick.push_back([r] { r->DecreaseQuantityButtonPressed(); });
     row->Quantity = Hud::Label("Quantity", &root, {0.5f, 0.5f}, {190.0f, 0.0f}, {120.0f, 60.0f}, "1", 36.0f);
     row->Quantity->bold = true;
-    Hud::Button("IncreaseQuantityButtonPressed", &root, {0.5f, 0.5f}, {300.0f, 0.0f}, {80.0f, 80.0f}, "+", Hud::kButton)
+    Hud::Button("IncreaseQuantityButtonPressed", &root, {0.5f, 0.5f}, {300.0f, 0.0f}, {72.0f, 72.0f}, "+", Hud::kButton)
         ->onClick.push_back([r] { r->IncreaseQuantityButtonPressed(); });
     row->ItemPrice = Hud::Label("ItemPrice", &root, {1.0f, 0.5f}, {-30.0f, 0.0f}, {200.0f, 60.0f}, "", 36.0f);
     row->ItemPrice->alignment = rs::TextAnchor::MiddleRight;
@@ -178,12 +182,12 @@ ItemsList* BuildMartComputer(UI_Manager& hud, const MartSettings& settings, cons
 
     // The market menu.
     market->AddComponent<rs::Image>()->color = kScreen;
-    Hud::Label("Title", market, {0.5f, 1.0f}, {0.0f, -70.0f}, {900.0f, 90.0f}, "Market", 56.0f)->bold = true;
-    Caption(market, {0.5f, 1.0f}, {0.0f, -130.0f}, {1200.0f, 40.0f}, "Pick the items to order, then press Next", 28.0f);
+    // Titles sit below the banner ad's strip at the top of the screen.
+    Hud::Label("Title", market, {0.5f, 1.0f}, {0.0f, -140.0f}, {900.0f, 70.0f}, "Market", 52.0f)->bold = true;
+    Caption(market, {0.5f, 1.0f}, {0.0f, -192.0f}, {1200.0f, 36.0f}, "Pick the items to order, then press Next", 28.0f);
     inventory->coinsText.push_back(Hud::Label("coinsText", market, {0.0f, 1.0f}, {140.0f, -70.0f}, {260.0f, 70.0f}, "0", 44.0f));
     inventory->coinsText.back()->color = Hud::kGold;
-    rs::ScrollGrid* grid = rs::ui::CreateScrollGrid("ItemGrid", market, {0.5f, 0.5f}, {0.0f, -10.0f}, {1640.0f, 720.0f},
-                                                           {260.0f, 320.0f});
+    rs::ScrollGrid* grid = rs::ui::CreateScrollGrid("ItemGrid", market, {0.5f, 0.5f}, {0.0f, -40.0f}, {1640.0f, 640.0f}, kCell);
     grid->columns = 5;
     grid->spacing = {28.0f, 28.0f};
     grid->gameObject().AddComponent<ScrollKeys>()->grid = grid;
@@ -206,16 +210,16 @@ ItemsList* BuildMartComputer(UI_Manager& hud, const MartSettings& settings, cons
     // The order summary.
     summary->AddComponent<rs::Image>()->color = kScreen;
     list->ItemDetailsMenu = summary;
-    Hud::Label("Title", summary, {0.5f, 1.0f}, {0.0f, -70.0f}, {900.0f, 90.0f}, "Your Order", 56.0f)->bold = true;
-    rs::ScrollGrid* rows = rs::ui::CreateScrollGrid("PurchasedItemsListParent", summary, {0.5f, 1.0f}, {0.0f, -150.0f},
-                                                           {1300.0f, 400.0f}, {1240.0f, 100.0f});
+    Hud::Label("Title", summary, {0.5f, 1.0f}, {0.0f, -140.0f}, {900.0f, 70.0f}, "Your Order", 52.0f)->bold = true;
+    rs::ScrollGrid* rows = rs::ui::CreateScrollGrid("PurchasedItemsListParent", summary, {0.5f, 1.0f}, {0.0f, -190.0f},
+                                                           {1300.0f, 410.0f}, kRow);
     rows->columns = 1;
-    rows->spacing = {12.0f, 12.0f};
+    rows->spacing = {10.0f, 10.0f};
     rows->gameObject().AddComponent<ScrollKeys>()->grid = rows;
     list->PurchasedItemsListParent = &rows->content->gameObject();
     list->PurchaseItemsListUI = Template("PurchaseItemsListUI", BuildRow);
     // Above the buttons, clear of the bottom row where the tutorial's hints sit.
-    GameObject* totals = rs::ui::CreateElement("Totals", summary, {0.5f, 0.0f}, {0.0f, 220.0f}, {700.0f, 300.0f});
+    GameObject* totals = rs::ui::CreateElement("Totals", summary, {0.5f, 0.0f}, {0.0f, 200.0f}, {700.0f, 300.0f});
     list->TotalPriceItems = ChargeLine(totals, 230.0f, "Items", "TotalPriceItems", false);
     list->PackagingCharges = ChargeLine(totals, 175.0f, "Packaging", "PackagingCharges", false);
     list->DeliveryCharges = ChargeLine(totals, 120.0f, "Delivery", "DeliveryCharges", false);
@@ -268,5 +272,8 @@ ItemsList* BuildMartComputer(UI_Manager& hud, const MartSettings& settings, cons
     }
     Caption(card, {0.5f, 1.0f}, {-120.0f, -280.0f}, {400.0f, 40.0f}, "Wanted", 26.0f);
     Caption(card, {0.5f, 1.0f}, {200.0f, -280.0f}, {200.0f, 40.0f}, "Stock price", 26.0f);
+    // The line moves down clear of the two captions.
+    if (GameObject* message = card->FindChild("Message"))
+        if (auto* rect = message->GetComponent<rs::RectTransform>()) rect->anchoredPosition = {0.0f, -95.0f};
     return list;
 }

@@ -73,26 +73,29 @@ void MartPacks::ShelfModels(GameObject& holder, const MartItem& item) {
     }
 }
 
-std::shared_ptr<rs::Texture> MartPacks::Picture(const MartItem& item) {
-    rs::Bitmap bitmap(96, 96, {0, 0, 0, 0});
-    rs::BitmapPainter paint(bitmap);
-    const glm::vec4 c(item.colour, 1.0f);
-    const glm::vec4 dark(item.colour * 0.55f, 1.0f);
-    const glm::vec4 outline(0.05f, 0.05f, 0.08f, 1.0f);
-    const glm::vec4 label(0.97f, 0.97f, 0.95f, 1.0f);
-    const Shape s = ShapeOf(item.pack);
-    // The pack's front, scaled to fill the picture's height.
-    const float h = 0.8f, w = std::clamp(s.size.x / s.size.y * h, 0.3f, 0.8f);
-    const glm::vec2 mn{0.5f - w * 0.5f, 0.1f}, mx{0.5f + w * 0.5f, 0.9f};
-    const float corner = s.round ? w * 0.25f : 0.04f;
-    paint.RoundedRect(mn, mx, corner, rs::Paint(c, dark), 0.03f);
-    paint.RoundedRect(mn, mx, corner, rs::Paint(outline), 0.03f);
-    paint.RoundedRect(mn, mx, corner, rs::Paint(c, dark));
-    paint.RoundedRect({mn.x, 0.42f}, {mx.x, 0.62f}, 0.0f, rs::Paint(label));
-    paint.Circle({0.5f, 0.52f}, 0.07f, rs::Paint(c));
-    if (item.pack == "bottle" || item.pack == "jerrycan")
-        paint.RoundedRect({0.42f, 0.02f}, {0.58f, 0.12f}, 0.02f, rs::Paint(dark));
-    return rs::Texture::Create(std::move(bitmap));
+std::shared_ptr<rs::Texture> MartPacks::Picture(const MartItem& design) {
+    // Painted when first shown, not while the station is built.
+    return rs::Texture::Generate([item = design] {
+        rs::Bitmap bitmap(96, 96, {0, 0, 0, 0});
+        rs::BitmapPainter paint(bitmap);
+        const glm::vec4 c(item.colour, 1.0f);
+        const glm::vec4 dark(item.colour * 0.55f, 1.0f);
+        const glm::vec4 outline(0.05f, 0.05f, 0.08f, 1.0f);
+        const glm::vec4 label(0.97f, 0.97f, 0.95f, 1.0f);
+        const Shape s = ShapeOf(item.pack);
+        // The pack's front, scaled to fill the picture's height.
+        const float h = 0.8f, w = std::clamp(s.size.x / s.size.y * h, 0.3f, 0.8f);
+        const glm::vec2 mn{0.5f - w * 0.5f, 0.1f}, mx{0.5f + w * 0.5f, 0.9f};
+        const float corner = s.round ? w * 0.25f : 0.04f;
+        paint.RoundedRect(mn, mx, corner, rs::Paint(c, dark), 0.03f);
+        paint.RoundedRect(mn, mx, corner, rs::Paint(outline), 0.03f);
+        paint.RoundedRect(mn, mx, corner, rs::Paint(c, dark));
+        paint.RoundedRect({mn.x, 0.42f}, {mx.x, 0.62f}, 0.0f, rs::Paint(label));
+        paint.Circle({0.5f, 0.52f}, 0.07f, rs::Paint(c));
+        if (item.pack == "bottle" || item.pack == "jerrycan")
+            paint.RoundedRect({0.42f, 0.02f}, {0.58f, 0.12f}, 0.02f, rs::Paint(dark));
+        return bitmap;
+    });
 }
 
 std::shared_ptr<rs::Texture> MartPacks::MoodIcon(Icon icon) { return HudWidgets::IconTexture(icon); }

@@ -76,38 +76,42 @@ GameObject* Glass(const std::string& name, GameObject* parent, glm::vec3 centre,
 }
 
 std::shared_ptr<rs::Texture> TileTexture() {
-    const int tile = 16, across = 28, down = 16;
-    rs::Bitmap bitmap(tile * across, tile * down, {236, 233, 226, 255});
-    for (int ty = 0; ty < down; ++ty)
-        for (int tx = 0; tx < across; ++tx) {
-            const bool dark = (tx + ty) % 2 == 1;
-            const glm::u8vec4 c = dark ? glm::u8vec4{200, 204, 210, 255} : glm::u8vec4{238, 236, 230, 255};
-            for (int y = 1; y < tile; ++y)
-                for (int x = 1; x < tile; ++x) bitmap.Set(tx * tile + x, ty * tile + y, c);
-            for (int k = 0; k < tile; ++k) {  // grout lines
-                bitmap.Set(tx * tile + k, ty * tile, {150, 150, 150, 255});
-                bitmap.Set(tx * tile, ty * tile + k, {150, 150, 150, 255});
+    return rs::Texture::Generate([] {
+        const int tile = 16, across = 28, down = 16;
+        rs::Bitmap bitmap(tile * across, tile * down, {236, 233, 226, 255});
+        for (int ty = 0; ty < down; ++ty)
+            for (int tx = 0; tx < across; ++tx) {
+                const bool dark = (tx + ty) % 2 == 1;
+                const glm::u8vec4 c = dark ? glm::u8vec4{200, 204, 210, 255} : glm::u8vec4{238, 236, 230, 255};
+                for (int y = 1; y < tile; ++y)
+                    for (int x = 1; x < tile; ++x) bitmap.Set(tx * tile + x, ty * tile + y, c);
+                for (int k = 0; k < tile; ++k) {  // grout lines
+                    bitmap.Set(tx * tile + k, ty * tile, {150, 150, 150, 255});
+                    bitmap.Set(tx * tile, ty * tile + k, {150, 150, 150, 255});
+                }
             }
-        }
-    return rs::Texture::Create(std::move(bitmap));
+        return bitmap;
+    });
 }
 
 std::shared_ptr<rs::Texture> PosterTexture(glm::vec4 back, glm::vec4 shape, int kind) {
-    rs::Bitmap bitmap(128, 176, {0, 0, 0, 0});
-    rs::BitmapPainter paint(bitmap);
-    paint.RoundedRect({0.0f, 0.0f}, {1.0f, 1.0f}, 0.04f, rs::Paint(back, back * 0.8f));
-    if (kind == 0) {
-        paint.Circle({0.5f, 0.42f}, 0.3f, rs::Paint(shape));
-        paint.Circle({0.5f, 0.42f}, 0.18f, rs::Paint(back));
-    } else if (kind == 1) {
-        paint.Polygon({{0.2f, 0.7f}, {0.5f, 0.15f}, {0.8f, 0.7f}}, rs::Paint(shape));
-    } else {
-        paint.RoundedRect({0.25f, 0.2f}, {0.75f, 0.65f}, 0.08f, rs::Paint(shape));
-        paint.RoundedRect({0.35f, 0.1f}, {0.65f, 0.22f}, 0.04f, rs::Paint(shape));
-    }
-    paint.RoundedRect({0.12f, 0.78f}, {0.88f, 0.9f}, 0.03f, rs::Paint({1.0f, 1.0f, 1.0f, 0.9f}));
-    bitmap.FlipVertical();  // the stood-up plane shows its first row at the bottom
-    return rs::Texture::Create(std::move(bitmap));
+    return rs::Texture::Generate([back, shape, kind] {
+        rs::Bitmap bitmap(128, 176, {0, 0, 0, 0});
+        rs::BitmapPainter paint(bitmap);
+        paint.RoundedRect({0.0f, 0.0f}, {1.0f, 1.0f}, 0.04f, rs::Paint(back, back * 0.8f));
+        if (kind == 0) {
+            paint.Circle({0.5f, 0.42f}, 0.3f, rs::Paint(shape));
+            paint.Circle({0.5f, 0.42f}, 0.18f, rs::Paint(back));
+        } else if (kind == 1) {
+            paint.Polygon({{0.2f, 0.7f}, {0.5f, 0.15f}, {0.8f, 0.7f}}, rs::Paint(shape));
+        } else {
+            paint.RoundedRect({0.25f, 0.2f}, {0.75f, 0.65f}, 0.08f, rs::Paint(shape));
+            paint.RoundedRect({0.35f, 0.1f}, {0.65f, 0.22f}, 0.04f, rs::Paint(shape));
+        }
+        paint.RoundedRect({0.12f, 0.78f}, {0.88f, 0.9f}, 0.03f, rs::Paint({1.0f, 1.0f, 1.0f, 0.9f}));
+        bitmap.FlipVertical();  // the stood-up plane shows its first row at the bottom
+        return bitmap;
+    });
 }
 
 void Poster(GameObject* parent, glm::vec3 position, glm::vec3 euler, glm::vec4 back, glm::vec4 shape, int kind,
@@ -241,14 +245,15 @@ Counter BuildCounter(GameObject* mart, const MartSettings& settings, const std::
     Props::Shape("TillScreen", till, rs::MeshData::Box({0.03f, 0.14f, 0.22f}), Props::Paint({0.3f, 0.9f, 0.5f}, 0.8f), {-0.2f, 0.28f, 0.0f});
     Props::Shape("Printer", till, rs::MeshData::Box({0.16f, 0.1f, 0.14f}), Props::Paint({0.85f, 0.85f, 0.85f}), {0.1f, 0.17f, 0.2f});
 
-    // The computer, its screen toward the player behind the counter.
-    GameObject* computer = Props::Place("Computer", counter, {0.05f, 1.0f, 1.1f}, {0.0f, -90.0f, 0.0f});
+    // The computer, its screen toward the player behind the counter, at the counter's far end:
+    // from where the player stands to use it, the customer and the item on sale stay in view.
+    GameObject* computer = Props::Place("Computer", counter, {0.05f, 1.0f, 1.4f}, {0.0f, -90.0f, 0.0f});
     Props::Shape("Monitor", computer, rs::MeshData::Box({0.6f, 0.4f, 0.06f}), Props::Paint({0.1f, 0.1f, 0.12f}), {0.0f, 0.3f, 0.0f});
     Props::Shape("Screen", computer, rs::MeshData::Box({0.54f, 0.34f, 0.01f}), Props::Paint({0.3f, 0.6f, 0.9f}, 0.7f), {0.0f, 0.3f, -0.035f});
     Props::Shape("Stand", computer, rs::MeshData::Box({0.08f, 0.1f, 0.08f}), Props::Paint({0.1f, 0.1f, 0.12f}), {0.0f, 0.05f, 0.0f});
     Props::Shape("Keyboard", computer, rs::MeshData::Box({0.45f, 0.02f, 0.15f}), Props::Paint({0.2f, 0.2f, 0.22f}), {0.0f, 0.01f, -0.22f});
     auto* screenBox = computer->AddComponent<rs::BoxCollider>();
-    screenBox->size = {0.7f, 0.6f, 0.3f};
+    screenBox->size = {0.62f, 0.5f, 0.3f};  // no wider than the monitor, so looking past it finds the counter
     screenBox->center = {0.0f, 0.3f, 0.0f};
     screenBox->isTrigger = true;
     computer->AddComponent<ComputerScreenInteractable>()->interactionString = computerLabel;
@@ -399,7 +404,7 @@ MartScene BuildMartScene(const MartSettings& settings, GameObject& player, const
     // It starts in front of the player's first view (toward the forecourt) and turns back in
     // through the door, round the counter's end to the computer.
     out.marketRoute = {{3.4f, 0.03f, 5.4f}, {1.6f, 0.03f, 5.3f}, {0.3f, 0.03f, 7.0f}, {0.0f, 0.05f, 9.8f},
-                       {2.6f, 0.05f, 14.9f}, {5.0f, 0.05f, 14.9f}, {5.4f, 0.05f, 13.6f}};
+                       {2.6f, 0.05f, 14.9f}, {5.0f, 0.05f, 14.9f}, {5.4f, 0.05f, 13.9f}};
     out.gasStationRoute = {{5.4f, 0.05f, 13.4f}, {5.0f, 0.05f, 14.9f}, {2.6f, 0.05f, 14.9f}, {0.0f, 0.05f, 10.2f},
                            {0.0f, 0.02f, 7.0f}, {1.5f, 0.02f, -1.0f}, {1.2f, 0.02f, -6.2f}};
     return out;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/render/Bitmap.h"
@@ -37,9 +38,10 @@ rs::Bitmap Mottled(int size, glm::vec3 base, float mottle, float grain, int cell
     return b;
 }
 
-std::shared_ptr<rs::Material> Textured(rs::Bitmap pixels, float specular = 0.08f) {
+// The pixels are made at the first draw, so a headless station never makes them.
+std::shared_ptr<rs::Material> Textured(std::function<rs::Bitmap()> pixels, float specular = 0.08f) {
     auto m = std::make_shared<rs::Material>(glm::vec4(1.0f));
-    m->SetTexture(rs::Texture::Create(std::move(pixels), rs::TextureOptions{true, true, true, true}));
+    m->SetTexture(rs::Texture::Generate(std::move(pixels), rs::TextureOptions{true, true, true, true}));
     m->specular = specular;
     return m;
 }
@@ -58,7 +60,7 @@ void Patches(rs::Bitmap& b, float amount, std::uint32_t seed) {
 }  // namespace
 
 std::shared_ptr<rs::Material> StationMaterials::Road() {
-    static const std::shared_ptr<rs::Material> m = [] {
+    static const std::shared_ptr<rs::Material> m = Textured([] {
         // 12 m along x by 9 m across, as the texture's width by height (512 x 384).
         rs::Bitmap b = Mottled(512, {0.20f, 0.20f, 0.22f}, 0.10f, 0.10f, 6, 11u);
         Patches(b, 0.25f, 12u);
@@ -71,13 +73,13 @@ std::shared_ptr<rs::Material> StationMaterials::Road() {
         p.RoundedRect({0.0f, 0.037f}, {1.0f, 0.052f}, 0.0f, white);
         p.RoundedRect({0.0f, 0.948f}, {1.0f, 0.963f}, 0.0f, white);
         for (float x0 : {0.0f, 0.5f}) p.RoundedRect({x0 + 0.0625f, 0.4925f}, {x0 + 0.3125f, 0.5075f}, 0.002f, white);
-        return Textured(std::move(road));
-    }();
+        return road;
+    });
     return m;
 }
 
 std::shared_ptr<rs::Material> StationMaterials::Concrete() {
-    static const std::shared_ptr<rs::Material> m = [] {
+    static const std::shared_ptr<rs::Material> m = Textured([] {
         rs::Bitmap b = Mottled(256, {0.66f, 0.66f, 0.63f}, 0.05f, 0.05f, 8, 21u);
         rs::BitmapPainter p(b);
         // Oil stains: a few soft dark blots where cars stood.
@@ -95,52 +97,58 @@ std::shared_ptr<rs::Material> StationMaterials::Concrete() {
         }
         p.RoundedRect({0.9975f, 0.0f}, {1.0f, 1.0f}, 0.0f, joint);
         p.RoundedRect({0.0f, 0.9975f}, {1.0f, 1.0f}, 0.0f, joint);
-        return Textured(std::move(b));
-    }();
+        return b;
+    });
     return m;
 }
 
 std::shared_ptr<rs::Material> StationMaterials::Asphalt() {
-    static const std::shared_ptr<rs::Material> m = [] {
+    static const std::shared_ptr<rs::Material> m = Textured([] {
         rs::Bitmap b = Mottled(256, {0.22f, 0.22f, 0.24f}, 0.10f, 0.12f, 5, 31u);
         Patches(b, 0.2f, 32u);
-        return Textured(std::move(b));
-    }();
+        return b;
+    });
     return m;
 }
 
 std::shared_ptr<rs::Material> StationMaterials::Grass() {
-    static const std::shared_ptr<rs::Material> m = [] {
-        const int size = 256;
-        const std::vector<float> broad = rs::TilingNoise::Fractal(size, 3, 3, 41u);
-        const std::vector<float> fine = rs::TilingNoise::Fractal(size, 24, 2, 42u);
-        rs::Bitmap b(size, size);
-        const glm::vec3 lush{0.30f, 0.52f, 0.22f}, dry{0.52f, 0.56f, 0.28f};
-        for (int y = 0; y < size; ++y)
-            for (int x = 0; x < size; ++x) {
-                const std::size_t i = static_cast<std::size_t>(y) * size + x;
-                glm::vec3 c = glm::mix(lush, dry, std::clamp((broad[i] - 0.35f) * 1.6f, 0.0f, 1.0f));
-                c *= 0.85f + 0.3f * fine[i] + 0.08f * Grain(x, y, 43u);
-                b.Set(x, y, Byte(c));
-            }
-        return Textured(std::move(b), 0.0f);
-    }();
+    static const std::shared_ptr<rs::Material> m = Textured(
+        [] {
+            const int size = 256;
+            const std::vector<float> broad = rs::TilingNoise::Fractal(size, 3, 3, 41u);
+            const std::vector<float> fine = rs::TilingNoise::Fractal(size, 24, 2, 42u);
+            rs::Bitmap b(size, size);
+            const glm::vec3 lush{0.30f, 0.52f, 0.22f}, dry{0.52f, 0.56f, 0.28f};
+            for (int y = 0; y < size; ++y)
+                for (int x = 0; x < size; ++x) {
+                    const std::size_t i = static_cast<std::size_t>(y) * size + x;
+                    glm::vec3 c = glm::mix(lush, dry, std::clamp((broad[i] - 0.35f) * 1.6f, 0.0f, 1.0f));
+                    c *= 0.85f + 0.3f * fine[i] + 0.08f * Grain(x, y, 43u);
+                    b.Set(x, y, Byte(c));
+                }
+            return b;
+        },
+        0.0f);
     return m;
 }
 
 std::shared_ptr<rs::Material> StationMaterials::Steel() {
     static const std::shared_ptr<rs::Material> m = [] {
-        // Brushed: noise stretched along the grain, one row per streak.
-        const int w = 128, h = 128;
-        rs::Bitmap b(w, h);
-        std::vector<float> row(static_cast<std::size_t>(h));
-        for (int y = 0; y < h; ++y) row[static_cast<std::size_t>(y)] = Grain(0, y, 51u);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                const float streak = 0.6f * row[static_cast<std::size_t>(y)] + 0.4f * Grain(x / 16, y, 52u);
-                b.Set(x, y, Byte(glm::vec3(0.66f, 0.68f, 0.71f) * (1.0f + 0.07f * streak)));
-            }
-        auto steel = Textured(std::move(b), 0.55f);
+        auto steel = Textured(
+            [] {
+                // Brushed: noise stretched along the grain, one row per streak.
+                const int w = 128, h = 128;
+                rs::Bitmap b(w, h);
+                std::vector<float> row(static_cast<std::size_t>(h));
+                for (int y = 0; y < h; ++y) row[static_cast<std::size_t>(y)] = Grain(0, y, 51u);
+                for (int y = 0; y < h; ++y)
+                    for (int x = 0; x < w; ++x) {
+                        const float streak = 0.6f * row[static_cast<std::size_t>(y)] + 0.4f * Grain(x / 16, y, 52u);
+                        b.Set(x, y, Byte(glm::vec3(0.66f, 0.68f, 0.71f) * (1.0f + 0.07f * streak)));
+                    }
+                return b;
+            },
+            0.55f);
         steel->reflectivity = 0.15f;
         return steel;
     }();

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/Engine.h"
@@ -51,6 +52,19 @@ std::vector<glm::vec3> TutorialMarkerPlaces(const std::vector<glm::vec3>& route,
 namespace {
 
 const glm::vec4 kGuide{0.20f, 0.85f, 1.0f, 1.0f};
+const glm::vec4 kMarker{0.10f, 0.55f, 0.85f, 1.0f};
+const glm::vec4 kArrowGlow{0.75f, 1.0f, 1.0f, 1.0f};
+
+// A flat ">" pointing along -Z: a row of them reads as a way to walk even from afar.
+rs::MeshData Chevron(float size) {
+    rs::MeshData m;
+    for (float side : {-1.0f, 1.0f}) {
+        glm::mat4 arm = glm::translate(glm::mat4(1.0f), glm::vec3(side * 0.14f, 0.0f, -0.04f) * size);
+        arm = glm::rotate(arm, side * glm::radians(41.2f), glm::vec3(0.0f, 1.0f, 0.0f));
+        m.Append(rs::MeshData::Box({0.16f * size, 0.015f, 0.47f * size}), arm);
+    }
+    return m;
+}
 
 GameObject* Shape(const std::string& name, GameObject* parent, rs::MeshData mesh, glm::vec4 colour, bool glow) {
     GameObject* o = GameObject::Create(name, parent);
@@ -92,13 +106,14 @@ GameObject* GuidePath(const std::string& name, GameObject* parent, const std::ve
     auto* demo = path->AddComponent<DemoPathShowing>();
     std::vector<glm::vec3> places = TutorialMarkerPlaces(route, spacing);
     for (std::size_t k = 0; k < places.size(); ++k) {
-        GameObject* marker = Shape("PathArrow", path, rs::MeshData::Box({0.35f, 0.01f, 0.5f}), {kGuide.r, kGuide.g, kGuide.b, 0.45f}, false);
+        // Lit only by their own glow, so they stay plain in the shade of the canopy and the mart.
+        GameObject* marker = Shape("PathArrow", path, Chevron(1.3f), kMarker, true);
         marker->transform().SetPosition(places[k]);
         glm::vec3 next = k + 1 < places.size() ? places[k + 1] : places[k] + (places[k] - (k > 0 ? places[k - 1] : places[k]));
         marker->transform().SetRotation(Facing(places[k], next));
         demo->PathArrows.push_back(marker);
     }
-    GameObject* arrow = Shape("GlowingArrow", path, rs::MeshData::Wedge({0.45f, 0.02f, 0.6f}), kGuide, true);
+    GameObject* arrow = Shape("GlowingArrow", path, Chevron(1.6f), kArrowGlow, true);
     if (!places.empty()) arrow->transform().SetPosition(places.front() + glm::vec3(0.0f, 0.002f, 0.0f));
     demo->GlowingArrow = arrow;
     return path;
@@ -161,5 +176,6 @@ TutorialManager* BuildTutorial(const TutorialPlaces& places, const TutorialSetti
     close->AddComponent<rs::Button>()->onClick.push_back([c = Ref<Deactivate>(closer)] { c->Hide(); });
     bar->SetActive(false);
     tutorial->NotificationBar = bar;
+    tutorial->StartNotification = settings.startNotification;
     return tutorial;
 }

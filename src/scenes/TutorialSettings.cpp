@@ -58,6 +58,12 @@ void Overlay(const nlohmann::json& root, TutorialSettings& s) {
             Log::Warning("Tutorial settings: 'hands' must be a non-empty list of {{text, anchor, position, screen, otherwise}}; "
                          "using the built-in hands");
     }
+    if (auto line = root.find("startNotification"); line != root.end()) {
+        if (line->is_string())
+            s.startNotification = line->get<std::string>();
+        else
+            Log::Warning("Tutorial settings: 'startNotification' must be a text; using \"{}\"", s.startNotification);
+    }
     if (auto spacing = root.find("markerSpacing"); spacing != root.end()) {
         if (auto metres = rs::SettingsReader::Number(*spacing, 0.05, 100.0))
             s.markerSpacing = static_cast<float>(*metres);

@@ -19,9 +19,11 @@ struct TutorialHand {
     std::vector<TutorialHand> otherwise;
 };
 
-// Hands and marker spacing, read from data/hud_tutorial.json.
+// Hands, the first instruction and marker spacing, read from data/hud_tutorial.json.
 struct TutorialSettings {
     std::vector<TutorialHand> hands;
+    // Shown on the instruction bar when a tutorial run opens; empty shows nothing.
+    std::string startNotification;
     float markerSpacing = 1.5f;
 
     // A missing or broken file is logged and gives the built-in values.

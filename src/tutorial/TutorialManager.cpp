@@ -16,8 +16,11 @@ void TutorialManager::Start() {
     HighlightObj->SetActive(true);
     if (!PlayerPrefs::HasKey("ShowTutorial"))
         PlayerPrefs::SetInt("ShowTutorial", 1);
-    else if (PlayerPrefs::GetInt("ShowTutorial") == 0)
+    else if (PlayerPrefs::GetInt("ShowTutorial") == 0) {
         TutorialComplete();
+        return;
+    }
+    if (!StartNotification.empty()) ShowNotification(StartNotification);
 }
 
 void TutorialManager::ShowHelp() {

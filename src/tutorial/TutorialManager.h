@@ -25,6 +25,8 @@ public:
     Ref<GameObject> GasStationPath;
     Ref<GameObject> MarketPath;
     Ref<GameObject> NozzleObj;
+    // The first instruction, before any hand: the computer is out of sight of the first view.
+    std::string StartNotification;
     // 1 once the first customer's counter hint was given; kept for the whole run, across scenes.
     static inline int TutorialCounter = 0;
 

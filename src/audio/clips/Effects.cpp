@@ -12,42 +12,23 @@ Stereo ButtonClick() {
     Stereo s(Frames(0.075));
     Noise rng(11);
     // A small wooden "tock": a fast pitch-dropped partial with a fainter inharmonic one.
-    Patch tock;
-    tock.attack = 0.0008f;
-    tock.decay = 0.012f;
-    tock.sustain = 0;
-    tock.release = 0.012f;
-    tock.pitchDrop = 0.5f;
-    tock.pitchTau = 0.006f;
+    const Patch tock{.attack = 0.0008f, .decay = 0.012f, .sustain = 0, .release = 0.012f, .pitchDrop = 0.5f,
+                     .pitchTau = 0.006f};
     AddTone(s, 0, 0.05, 1250.0f, 1.0f, 0, tock);
     Patch ring = tock;
     ring.decay = 0.006f;
     ring.pitchDrop = 0.2f;
     AddTone(s, 0, 0.04, 3370.0f, 0.3f, 0, ring);
-    NoisePatch tick;
-    tick.attack = 0.0003f;
-    tick.decay = 0.003f;
-    tick.length = 0.02f;
-    tick.hz = 4500;
-    tick.q = 1.2f;
+    const NoisePatch tick{.attack = 0.0003f, .decay = 0.003f, .length = 0.02f, .hz = 4500, .q = 1.2f};
     AddNoise(s, 0, 0.6f, 0, tick, rng);
     return s;
 }
 
 Stereo SpecialCue() {
     Stereo dry(Frames(1.5));
-    Patch glass;
-    glass.wave = Wave::Fm;
-    glass.fmRatio = 2.0f;
-    glass.fmIndex = 2.2f;
-    glass.fmFloor = 0.3f;
-    glass.fmTau = 0.08f;
-    glass.attack = 0.002f;
-    glass.decay = 0.35f;
-    glass.sustain = 0;
-    glass.release = 0.3f;
-    glass.sineMix = 0.15f;
-    glass.sineRatio = 2.0f;
+    const Patch glass{.wave = Wave::Fm, .attack = 0.002f, .decay = 0.35f, .sustain = 0, .release = 0.3f,
+                      .fmRatio = 2.0f, .fmIndex = 2.2f, .fmFloor = 0.3f, .fmTau = 0.08f, .sineMix = 0.15f,
+                      .sineRatio = 2.0f};
     const std::array<int, 4> notes = {79, 83, 86, 91};  // G major, rising
     for (std::size_t k = 0; k < notes.size(); ++k) {
         const float pan = -0.45f + 0.3f * static_cast<float>(k);
@@ -60,17 +41,8 @@ Stereo SpecialCue() {
 
 Stereo CoinChime() {
     Stereo dry(Frames(0.85));
-    Patch coin;
-    coin.wave = Wave::Square;
-    coin.cutoff = 4200;
-    coin.q = 0.7f;
-    coin.attack = 0.001f;
-    coin.decay = 0.18f;
-    coin.sustain = 0.2f;
-    coin.release = 0.15f;
-    coin.sineMix = 0.35f;
-    coin.sineRatio = 2.0f;
-    coin.gain = 0.7f;
+    const Patch coin{.wave = Wave::Square, .attack = 0.001f, .decay = 0.18f, .sustain = 0.2f, .release = 0.15f,
+                     .cutoff = 4200, .q = 0.7f, .sineMix = 0.35f, .sineRatio = 2.0f, .gain = 0.7f};
     AddTone(dry, 0.0, 0.07, MidiHz(83), 0.8f, -0.1f, coin);  // B5
     AddTone(dry, 0.075, 0.42, MidiHz(88), 1.0f, 0.1f, coin);  // E6
     Stereo out = dry;
@@ -80,20 +52,9 @@ Stereo CoinChime() {
 
 Stereo NegativeBuzz() {
     Stereo s(Frames(0.5));
-    Patch buzz;
-    buzz.wave = Wave::Saw;
-    buzz.voices = 3;
-    buzz.detuneCents = 12;
-    buzz.cutoff = 1000;
-    buzz.cutoffEnv = 900;
-    buzz.filterTau = 0.08f;
-    buzz.q = 1.1f;
-    buzz.attack = 0.006f;
-    buzz.decay = 0.2f;
-    buzz.sustain = 0.7f;
-    buzz.release = 0.07f;
-    buzz.sineMix = 0.4f;
-    buzz.sineRatio = 0.5f;
+    const Patch buzz{.wave = Wave::Saw, .voices = 3, .detuneCents = 12, .attack = 0.006f, .decay = 0.2f,
+                     .sustain = 0.7f, .release = 0.07f, .cutoff = 1000, .cutoffEnv = 900, .filterTau = 0.08f, .q = 1.1f,
+                     .sineMix = 0.4f, .sineRatio = 0.5f};
     AddTone(s, 0.0, 0.13, MidiHz(57), 0.9f, 0, buzz);   // A3
     AddTone(s, 0.16, 0.22, MidiHz(53), 1.0f, 0, buzz);  // F3, falling
     return s;
@@ -103,33 +64,13 @@ Stereo FillComplete() {
     Stereo dry(Frames(1.4));
     Noise rng(31);
     // The nozzle's shut-off clunk, then a two-tone ding.
-    Patch clunk;
-    clunk.attack = 0.001f;
-    clunk.decay = 0.05f;
-    clunk.sustain = 0;
-    clunk.release = 0.03f;
-    clunk.pitchDrop = 1.0f;
-    clunk.pitchTau = 0.01f;
+    const Patch clunk{.attack = 0.001f, .decay = 0.05f, .sustain = 0, .release = 0.03f, .pitchDrop = 1.0f,
+                      .pitchTau = 0.01f};
     AddTone(dry, 0, 0.1, 140.0f, 0.7f, 0, clunk);
-    NoisePatch knock;
-    knock.attack = 0.0005f;
-    knock.decay = 0.02f;
-    knock.length = 0.08f;
-    knock.mode = NoiseFilter::Low;
-    knock.hz = 900;
+    const NoisePatch knock{.attack = 0.0005f, .decay = 0.02f, .length = 0.08f, .mode = NoiseFilter::Low, .hz = 900};
     AddNoise(dry, 0, 0.5f, 0, knock, rng);
-    Patch tine;
-    tine.wave = Wave::Fm;
-    tine.fmRatio = 1.0f;
-    tine.fmIndex = 2.0f;
-    tine.fmFloor = 0.4f;
-    tine.fmTau = 0.15f;
-    tine.attack = 0.002f;
-    tine.decay = 0.5f;
-    tine.sustain = 0;
-    tine.release = 0.35f;
-    tine.sineMix = 0.2f;
-    tine.sineRatio = 3.0f;
+    const Patch tine{.wave = Wave::Fm, .attack = 0.002f, .decay = 0.5f, .sustain = 0, .release = 0.35f, .fmRatio = 1.0f,
+                     .fmIndex = 2.0f, .fmFloor = 0.4f, .fmTau = 0.15f, .sineMix = 0.2f, .sineRatio = 3.0f};
     AddTone(dry, 0.09, 0.8, MidiHz(81), 0.7f, -0.2f, tine);  // A5
     AddTone(dry, 0.09, 0.8, MidiHz(88), 0.5f, 0.2f, tine);   // E6
     AddTone(dry, 0.24, 0.8, MidiHz(93), 0.6f, 0.0f, tine);   // A6
@@ -142,16 +83,8 @@ Stereo ShutterRolling() {
     Stereo s(Frames(1.75));
     Noise rng(41);
     // A roll-up shutter: a run of slats clattering past the guide, a low rumble, then the stop.
-    NoisePatch slat;
-    slat.attack = 0.0005f;
-    slat.decay = 0.008f;
-    slat.length = 0.03f;
-    slat.q = 3.0f;
-    Patch ring;
-    ring.attack = 0.0008f;
-    ring.decay = 0.015f;
-    ring.sustain = 0;
-    ring.release = 0.01f;
+    NoisePatch slat{.attack = 0.0005f, .decay = 0.008f, .length = 0.03f, .q = 3.0f};
+    const Patch ring{.attack = 0.0008f, .decay = 0.015f, .sustain = 0, .release = 0.01f};
     const double runEnd = 1.35;
     for (double t = 0.04; t < runEnd;) {
         const float swell = static_cast<float>(std::min(1.0, t / 0.12) * (1.0 - 0.25 * t / runEnd));
@@ -161,34 +94,15 @@ Stereo ShutterRolling() {
             AddTone(s, t, 0.03, partial * rng.Uniform(0.97f, 1.03f), swell * 0.05f, 0, ring);
         t += (1.0 / 22.0) * rng.Uniform(0.85f, 1.15f);
     }
-    NoisePatch rumble;
-    rumble.attack = 0.1f;
-    rumble.decay = 5.0f;
-    rumble.length = static_cast<float>(runEnd) + 0.05f;
-    rumble.mode = NoiseFilter::Low;
-    rumble.hz = 200;
-    rumble.q = 0.7f;
+    const NoisePatch rumble{.attack = 0.1f, .decay = 5.0f, .length = static_cast<float>(runEnd) + 0.05f,
+                            .mode = NoiseFilter::Low, .hz = 200, .q = 0.7f};
     AddNoise(s, 0, 0.5f, 0, rumble, rng);
-    Patch thud;
-    thud.attack = 0.001f;
-    thud.decay = 0.08f;
-    thud.sustain = 0;
-    thud.release = 0.05f;
-    thud.pitchDrop = 0.8f;
-    thud.pitchTau = 0.02f;
+    const Patch thud{.attack = 0.001f, .decay = 0.08f, .sustain = 0, .release = 0.05f, .pitchDrop = 0.8f,
+                     .pitchTau = 0.02f};
     AddTone(s, runEnd + 0.03, 0.2, 70.0f, 1.0f, 0, thud);
-    NoisePatch knock;
-    knock.attack = 0.0005f;
-    knock.decay = 0.03f;
-    knock.length = 0.12f;
-    knock.mode = NoiseFilter::Low;
-    knock.hz = 650;
+    const NoisePatch knock{.attack = 0.0005f, .decay = 0.03f, .length = 0.12f, .mode = NoiseFilter::Low, .hz = 650};
     AddNoise(s, runEnd + 0.03, 0.7f, 0, knock, rng);
-    Patch clang;
-    clang.attack = 0.001f;
-    clang.decay = 0.12f;
-    clang.sustain = 0;
-    clang.release = 0.08f;
+    const Patch clang{.attack = 0.001f, .decay = 0.12f, .sustain = 0, .release = 0.08f};
     AddTone(s, runEnd + 0.03, 0.25, 620.0f, 0.12f, 0, clang);
     AddTone(s, runEnd + 0.03, 0.25, 1480.0f, 0.08f, 0, clang);
     return s;
@@ -197,22 +111,10 @@ Stereo ShutterRolling() {
 Stereo PickUp() {
     Stereo s(Frames(0.2));
     Noise rng(51);
-    Patch lift;
-    lift.attack = 0.003f;
-    lift.decay = 0.06f;
-    lift.sustain = 0;
-    lift.release = 0.04f;
-    lift.pitchDrop = -0.5f;
-    lift.pitchTau = 0.03f;
-    lift.sineMix = 0.25f;
-    lift.sineRatio = 2.0f;
+    const Patch lift{.attack = 0.003f, .decay = 0.06f, .sustain = 0, .release = 0.04f, .pitchDrop = -0.5f,
+                     .pitchTau = 0.03f, .sineMix = 0.25f, .sineRatio = 2.0f};
     AddTone(s, 0, 0.12, 880.0f, 1.0f, 0, lift);
-    NoisePatch grab;
-    grab.attack = 0.001f;
-    grab.decay = 0.02f;
-    grab.length = 0.06f;
-    grab.hz = 1500;
-    grab.q = 0.8f;
+    const NoisePatch grab{.attack = 0.001f, .decay = 0.02f, .length = 0.06f, .hz = 1500, .q = 0.8f};
     AddNoise(s, 0, 0.3f, 0, grab, rng);
     return s;
 }
@@ -220,30 +122,13 @@ Stereo PickUp() {
 Stereo PutBack() {
     Stereo s(Frames(0.25));
     Noise rng(61);
-    Patch drop;
-    drop.attack = 0.003f;
-    drop.decay = 0.07f;
-    drop.sustain = 0;
-    drop.release = 0.04f;
-    drop.pitchDrop = 0.9f;
-    drop.pitchTau = 0.025f;
-    drop.sineMix = 0.2f;
-    drop.sineRatio = 2.0f;
+    const Patch drop{.attack = 0.003f, .decay = 0.07f, .sustain = 0, .release = 0.04f, .pitchDrop = 0.9f,
+                     .pitchTau = 0.025f, .sineMix = 0.2f, .sineRatio = 2.0f};
     AddTone(s, 0, 0.11, 330.0f, 0.8f, 0, drop);
-    Patch thud;
-    thud.attack = 0.001f;
-    thud.decay = 0.04f;
-    thud.sustain = 0;
-    thud.release = 0.03f;
-    thud.pitchDrop = 0.5f;
-    thud.pitchTau = 0.01f;
+    const Patch thud{.attack = 0.001f, .decay = 0.04f, .sustain = 0, .release = 0.03f, .pitchDrop = 0.5f,
+                     .pitchTau = 0.01f};
     AddTone(s, 0.05, 0.1, 130.0f, 1.0f, 0, thud);
-    NoisePatch knock;
-    knock.attack = 0.0005f;
-    knock.decay = 0.015f;
-    knock.length = 0.06f;
-    knock.mode = NoiseFilter::Low;
-    knock.hz = 900;
+    const NoisePatch knock{.attack = 0.0005f, .decay = 0.015f, .length = 0.06f, .mode = NoiseFilter::Low, .hz = 900};
     AddNoise(s, 0.05, 0.45f, 0, knock, rng);
     return s;
 }
@@ -251,19 +136,8 @@ Stereo PutBack() {
 namespace {
 
 Patch Bell(float ratio, float index, float decay) {
-    Patch p;
-    p.wave = Wave::Fm;
-    p.fmRatio = ratio;
-    p.fmIndex = index;
-    p.fmFloor = 0.2f;
-    p.fmTau = 0.12f;
-    p.attack = 0.002f;
-    p.decay = decay;
-    p.sustain = 0;
-    p.release = 0.3f;
-    p.sineMix = 0.15f;
-    p.sineRatio = 2.0f;
-    return p;
+    return {.wave = Wave::Fm, .attack = 0.002f, .decay = decay, .sustain = 0, .release = 0.3f, .fmRatio = ratio,
+            .fmIndex = index, .fmFloor = 0.2f, .fmTau = 0.12f, .sineMix = 0.15f, .sineRatio = 2.0f};
 }
 
 // A short metallic tick: coins, keys, the register's mechanism.
@@ -285,43 +159,18 @@ Stereo CarLeavingAngry() {
     Stereo s(Frames(1.6));
     Noise rng(111);
     // Two blasts of a two-tone horn, the second held, then the engine revving away.
-    Patch horn;
-    horn.wave = Wave::Square;
-    horn.voices = 2;
-    horn.detuneCents = 8;
-    horn.cutoff = 2400;
-    horn.q = 1.2f;
-    horn.attack = 0.01f;
-    horn.decay = 0.3f;
-    horn.sustain = 0.85f;
-    horn.release = 0.05f;
-    horn.gain = 0.5f;
+    const Patch horn{.wave = Wave::Square, .voices = 2, .detuneCents = 8, .attack = 0.01f, .decay = 0.3f,
+                     .sustain = 0.85f, .release = 0.05f, .cutoff = 2400, .q = 1.2f, .gain = 0.5f};
     for (auto [start, len] : {std::pair{0.0, 0.16}, std::pair{0.24, 0.45}}) {
         AddTone(s, start, len, 349.0f, 1.0f, -0.1f, horn);
         AddTone(s, start, len, 440.0f, 0.9f, 0.1f, horn);
     }
-    Patch engine;
-    engine.wave = Wave::Saw;
-    engine.voices = 2;
-    engine.detuneCents = 15;
-    engine.cutoff = 500;
-    engine.cutoffEnv = 700;
-    engine.filterTau = 0.3f;
-    engine.attack = 0.05f;
-    engine.decay = 0.5f;
-    engine.sustain = 0.6f;
-    engine.release = 0.35f;
-    engine.pitchDrop = -0.6f;  // the revs climb
-    engine.pitchTau = 0.25f;
-    engine.gain = 0.6f;
+    // A rising pitch: the revs climb.
+    const Patch engine{.wave = Wave::Saw, .voices = 2, .detuneCents = 15, .attack = 0.05f, .decay = 0.5f,
+                       .sustain = 0.6f, .release = 0.35f, .cutoff = 500, .cutoffEnv = 700, .filterTau = 0.3f,
+                       .pitchDrop = -0.6f, .pitchTau = 0.25f, .gain = 0.6f};
     AddTone(s, 0.7, 0.55, 95.0f, 1.0f, 0.3f, engine);
-    NoisePatch tyres;
-    tyres.attack = 0.03f;
-    tyres.decay = 0.25f;
-    tyres.length = 0.5f;
-    tyres.hz = 2600;
-    tyres.q = 4.0f;
-    tyres.sweepTo = 1800;
+    const NoisePatch tyres{.attack = 0.03f, .decay = 0.25f, .length = 0.5f, .hz = 2600, .q = 4.0f, .sweepTo = 1800};
     AddNoise(s, 0.72, 0.25f, 0.4f, tyres, rng);
     return s;
 }
@@ -350,17 +199,8 @@ Stereo MoneyArrives() {
 Stereo LevelUp() {
     // A rising arpeggio into a held major chord, with a sparkle on top.
     Stereo dry(Frames(1.9));
-    Patch lead;
-    lead.wave = Wave::Square;
-    lead.voices = 2;
-    lead.detuneCents = 6;
-    lead.spread = 0.3f;
-    lead.cutoff = 3600;
-    lead.attack = 0.004f;
-    lead.decay = 0.15f;
-    lead.sustain = 0.6f;
-    lead.release = 0.12f;
-    lead.gain = 0.4f;
+    const Patch lead{.wave = Wave::Square, .voices = 2, .detuneCents = 6, .spread = 0.3f, .attack = 0.004f,
+                     .decay = 0.15f, .sustain = 0.6f, .release = 0.12f, .cutoff = 3600, .gain = 0.4f};
     const std::array<int, 4> run = {72, 76, 79, 84};  // C E G C
     for (std::size_t k = 0; k < run.size(); ++k)
         AddTone(dry, 0.09 * static_cast<double>(k), 0.09, MidiHz(static_cast<float>(run[k])), 0.8f, 0, lead);
@@ -397,30 +237,13 @@ Stereo ReceiptPrinter() {
     // A thermal printer: the feed motor's whine under bursts of line ticks, then the tear.
     Stereo s(Frames(1.3));
     Noise rng(131);
-    NoisePatch tick;
-    tick.attack = 0.0003f;
-    tick.decay = 0.002f;
-    tick.length = 0.006f;
-    tick.hz = 3200;
-    tick.q = 2.0f;
+    const NoisePatch tick{.attack = 0.0003f, .decay = 0.002f, .length = 0.006f, .hz = 3200, .q = 2.0f};
     for (double line = 0.05; line < 0.95; line += 0.16)
         for (double t = line; t < line + 0.11; t += 1.0 / 160.0) AddNoise(s, t, rng.Uniform(0.35f, 0.5f), 0, tick, rng);
-    Patch motor;
-    motor.wave = Wave::Saw;
-    motor.cutoff = 900;
-    motor.q = 2.0f;
-    motor.attack = 0.03f;
-    motor.sustain = 1;
-    motor.release = 0.05f;
-    motor.gain = 0.18f;
+    const Patch motor{.wave = Wave::Saw, .attack = 0.03f, .sustain = 1, .release = 0.05f, .cutoff = 900, .q = 2.0f,
+                      .gain = 0.18f};
     AddTone(s, 0.03, 0.95, 180.0f, 1.0f, 0, motor);
-    NoisePatch tear;
-    tear.attack = 0.005f;
-    tear.decay = 0.08f;
-    tear.length = 0.22f;
-    tear.hz = 5000;
-    tear.q = 0.8f;
-    tear.sweepTo = 2200;
+    const NoisePatch tear{.attack = 0.005f, .decay = 0.08f, .length = 0.22f, .hz = 5000, .q = 0.8f, .sweepTo = 2200};
     AddNoise(s, 1.02, 0.7f, 0, tear, rng);
     return s;
 }
@@ -428,15 +251,8 @@ Stereo ReceiptPrinter() {
 Stereo CustomerServed() {
     // A bright, friendly rising pair, like a "thank you".
     Stereo dry(Frames(0.8));
-    Patch pluck;
-    pluck.wave = Wave::Triangle;
-    pluck.sineMix = 0.5f;
-    pluck.attack = 0.002f;
-    pluck.decay = 0.18f;
-    pluck.sustain = 0.2f;
-    pluck.release = 0.15f;
-    pluck.pitchDrop = -0.06f;
-    pluck.pitchTau = 0.02f;
+    const Patch pluck{.wave = Wave::Triangle, .attack = 0.002f, .decay = 0.18f, .sustain = 0.2f, .release = 0.15f,
+                      .pitchDrop = -0.06f, .pitchTau = 0.02f, .sineMix = 0.5f};
     AddTone(dry, 0.0, 0.12, MidiHz(79), 0.8f, -0.1f, pluck);  // G5
     AddTone(dry, 0.11, 0.3, MidiHz(86), 1.0f, 0.1f, pluck);   // D6
     return WithRoom(std::move(dry), 0.2f, 0.45f);
@@ -446,22 +262,12 @@ Stereo CashRegister() {
     // Two key clacks, the drawer sliding out, and the bell: "ka-ching".
     Stereo dry(Frames(1.3));
     Noise rng(141);
-    NoisePatch clack;
-    clack.attack = 0.0005f;
-    clack.decay = 0.01f;
-    clack.length = 0.04f;
-    clack.mode = NoiseFilter::Band;
-    clack.hz = 1800;
-    clack.q = 1.5f;
+    const NoisePatch clack{.attack = 0.0005f, .decay = 0.01f, .length = 0.04f, .mode = NoiseFilter::Band, .hz = 1800,
+                           .q = 1.5f};
     AddNoise(dry, 0.0, 0.8f, -0.1f, clack, rng);
     AddNoise(dry, 0.09, 0.7f, 0.1f, clack, rng);
-    NoisePatch drawer;
-    drawer.attack = 0.02f;
-    drawer.decay = 0.15f;
-    drawer.length = 0.25f;
-    drawer.mode = NoiseFilter::Low;
-    drawer.hz = 700;
-    drawer.sweepTo = 300;
+    const NoisePatch drawer{.attack = 0.02f, .decay = 0.15f, .length = 0.25f, .mode = NoiseFilter::Low, .hz = 700,
+                            .sweepTo = 300};
     AddNoise(dry, 0.18, 0.8f, 0, drawer, rng);
     Patch bell = Bell(1.41f, 2.5f, 0.45f);
     AddTone(dry, 0.2, 0.5, 2093.0f, 0.9f, 0.1f, bell);
@@ -473,26 +279,15 @@ Stereo Splash() {
     // Water thrown at a panel: a broad burst falling in pitch, and droplets after it.
     Stereo s(Frames(1.0));
     Noise rng(151);
-    NoisePatch sheet;
-    sheet.attack = 0.004f;
-    sheet.decay = 0.18f;
-    sheet.length = 0.55f;
-    sheet.hz = 3500;
-    sheet.q = 0.6f;
-    sheet.sweepTo = 700;
+    const NoisePatch sheet{.attack = 0.004f, .decay = 0.18f, .length = 0.55f, .hz = 3500, .q = 0.6f, .sweepTo = 700};
     AddNoise(s, 0.0, 1.0f, 0, sheet, rng);
     NoisePatch body = sheet;
     body.mode = NoiseFilter::Low;
     body.hz = 500;
     body.sweepTo = 250;
     AddNoise(s, 0.0, 0.6f, 0, body, rng);
-    Patch drop;
-    drop.attack = 0.001f;
-    drop.sustain = 0;
-    drop.decay = 0.012f;
-    drop.release = 0.01f;
-    drop.pitchDrop = -0.5f;
-    drop.pitchTau = 0.01f;
+    const Patch drop{.attack = 0.001f, .decay = 0.012f, .sustain = 0, .release = 0.01f, .pitchDrop = -0.5f,
+                     .pitchTau = 0.01f};
     for (double t = 0.12; t < 0.85; t += rng.Uniform(0.03f, 0.09f))
         AddTone(s, t, 0.03, rng.Uniform(700.0f, 1500.0f), rng.Uniform(0.1f, 0.3f), rng.Uniform(-0.6f, 0.6f), drop);
     return s;
@@ -501,19 +296,9 @@ Stereo Splash() {
 Stereo Celebration() {
     // A washed car: a brassy three-chord fanfare (I IV V I) with bells running over it.
     Stereo dry(Frames(2.4));
-    Patch brass;
-    brass.wave = Wave::Saw;
-    brass.voices = 3;
-    brass.detuneCents = 9;
-    brass.spread = 0.5f;
-    brass.cutoff = 1200;
-    brass.cutoffEnv = 2500;
-    brass.filterTau = 0.12f;
-    brass.attack = 0.02f;
-    brass.decay = 0.3f;
-    brass.sustain = 0.7f;
-    brass.release = 0.25f;
-    brass.gain = 0.25f;
+    const Patch brass{.wave = Wave::Saw, .voices = 3, .detuneCents = 9, .spread = 0.5f, .attack = 0.02f, .decay = 0.3f,
+                      .sustain = 0.7f, .release = 0.25f, .cutoff = 1200, .cutoffEnv = 2500, .filterTau = 0.12f,
+                      .gain = 0.25f};
     const std::array<std::array<int, 3>, 4> chords = {{{60, 64, 67}, {60, 65, 69}, {62, 67, 71}, {64, 67, 72}}};
     const std::array<double, 4> at = {0.0, 0.22, 0.44, 0.7}, len = {0.16, 0.16, 0.22, 0.9};
     for (std::size_t k = 0; k < chords.size(); ++k) {

@@ -38,12 +38,7 @@ Stereo FuelFillingLoop() {
         bed.r[i] += r * flutter;
     }
     // Gurgle: little rising sine chirps, the sound of air bubbles in the tank neck.
-    Patch bubble;
-    bubble.attack = 0.002f;
-    bubble.sustain = 0;
-    bubble.release = 0.006f;
-    bubble.pitchDrop = -0.45f;
-    bubble.pitchTau = 0.012f;
+    Patch bubble{.attack = 0.002f, .sustain = 0, .release = 0.006f, .pitchDrop = -0.45f, .pitchTau = 0.012f};
     for (double t = 0; t < static_cast<double>(bed.size()) / kRate - 0.05;) {
         const float len = rng.Uniform(0.015f, 0.04f);
         bubble.decay = len / 2.5f;
@@ -87,13 +82,8 @@ Stereo WaterJetLoop() {
         bed.r[i] += r * flutter * 0.6f;
     }
     // Droplets spattering off the car body.
-    NoisePatch drop;
-    drop.attack = 0.0005f;
-    drop.decay = 0.004f;
-    drop.length = 0.012f;
-    drop.mode = NoiseFilter::High;
-    drop.hz = 3500;
-    drop.q = 0.8f;
+    const NoisePatch drop{.attack = 0.0005f, .decay = 0.004f, .length = 0.012f, .mode = NoiseFilter::High, .hz = 3500,
+                          .q = 0.8f};
     for (double t = 0; t < static_cast<double>(bed.size()) / kRate - 0.02;) {
         AddNoise(bed, t, rng.Uniform(0.05f, 0.18f), rng.Uniform(-0.7f, 0.7f), drop, rng);
         t += rng.Uniform(0.005f, 0.028f);
@@ -128,25 +118,13 @@ Stereo StationAmbienceLoop() {
     }
     // Cars passing on the road: a band of tyre noise that swells, falls in pitch and pans across.
     for (double start : {0.8, 5.2, 9.1}) {
-        NoisePatch pass;
-        pass.attack = 1.2f;
-        pass.decay = 0.9f;
-        pass.length = 3.0f;
-        pass.mode = NoiseFilter::Band;
-        pass.hz = 900;
-        pass.q = 0.7f;
-        pass.sweepTo = 380;
+        const NoisePatch pass{.attack = 1.2f, .decay = 0.9f, .length = 3.0f, .mode = NoiseFilter::Band, .hz = 900,
+                              .q = 0.7f, .sweepTo = 380};
         const float pan = rng.Next() > 0 ? 0.5f : -0.5f;
         AddNoise(bed, start, 0.35f, pan, pass, rng);
     }
     // Birds: short chirps that rise or fall, in little phrases, left and right.
-    Patch chirp;
-    chirp.attack = 0.004f;
-    chirp.decay = 0.03f;
-    chirp.sustain = 0;
-    chirp.release = 0.02f;
-    chirp.sineMix = 0.2f;
-    chirp.sineRatio = 2.0f;
+    Patch chirp{.attack = 0.004f, .decay = 0.03f, .sustain = 0, .release = 0.02f, .sineMix = 0.2f, .sineRatio = 2.0f};
     for (double phrase = 0.4; phrase < 11.0; phrase += rng.Uniform(1.2f, 2.6f)) {
         const float pan = rng.Uniform(-0.8f, 0.8f), base = rng.Uniform(2600.0f, 4200.0f);
         const int notes = 2 + static_cast<int>(rng.Uniform(0.0f, 3.99f));

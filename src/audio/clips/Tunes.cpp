@@ -29,36 +29,14 @@ std::vector<rs::DrumHit> EighthHats(float offBeat, float onBeat, float pan, floa
 }
 
 Patch ElectricPiano(float gain) {
-    Patch p;
-    p.wave = Wave::Fm;
-    p.detuneCents = 4;
-    p.spread = 0.3f;
-    p.fmRatio = 1.0f;
-    p.fmIndex = 1.8f;
-    p.fmFloor = 0.2f;
-    p.fmTau = 0.25f;
-    p.attack = 0.003f;
-    p.decay = 0.6f;
-    p.sustain = 0.25f;
-    p.release = 0.25f;
-    p.gain = gain;
-    return p;
+    return {.wave = Wave::Fm, .detuneCents = 4, .spread = 0.3f, .attack = 0.003f, .decay = 0.6f, .sustain = 0.25f,
+            .release = 0.25f, .fmRatio = 1.0f, .fmIndex = 1.8f, .fmFloor = 0.2f, .fmTau = 0.25f, .gain = gain};
 }
 
 Patch SawBass(float cutoff, float cutoffEnv, float filterTau, float q, float decay, float sustain, float release,
               float sineMix) {
-    Patch p;
-    p.wave = Wave::Saw;
-    p.cutoff = cutoff;
-    p.cutoffEnv = cutoffEnv;
-    p.filterTau = filterTau;
-    p.q = q;
-    p.attack = 0.004f;
-    p.decay = decay;
-    p.sustain = sustain;
-    p.release = release;
-    p.sineMix = sineMix;
-    return p;
+    return {.wave = Wave::Saw, .attack = 0.004f, .decay = decay, .sustain = sustain, .release = release,
+            .cutoff = cutoff, .cutoffEnv = cutoffEnv, .filterTau = filterTau, .q = q, .sineMix = sineMix};
 }
 
 }  // namespace
@@ -90,17 +68,8 @@ Tune MenuTune() {
     TunePart pad;
     pad.name = "pad";
     pad.kind = PartKind::Chords;
-    pad.patch.wave = Wave::Saw;
-    pad.patch.voices = 2;
-    pad.patch.detuneCents = 11;
-    pad.patch.spread = 0.5f;
-    pad.patch.cutoff = 1800;
-    pad.patch.q = 0.6f;
-    pad.patch.attack = 0.25f;
-    pad.patch.decay = 1.0f;
-    pad.patch.sustain = 0.8f;
-    pad.patch.release = 0.6f;
-    pad.patch.gain = 0.16f;
+    pad.patch = {.wave = Wave::Saw, .voices = 2, .detuneCents = 11, .spread = 0.5f, .attack = 0.25f, .decay = 1.0f,
+                 .sustain = 0.8f, .release = 0.6f, .cutoff = 1800, .q = 0.6f, .gain = 0.16f};
     pad.notes = {{0, 3.9}};
     pad.level = 0.8f;
     pad.reverbSend = 0.5f;
@@ -116,20 +85,9 @@ Tune MenuTune() {
     TunePart lead;
     lead.name = "lead";
     lead.kind = PartKind::Melody;
-    lead.patch.wave = Wave::Triangle;
-    lead.patch.voices = 2;
-    lead.patch.detuneCents = 6;
-    lead.patch.spread = 0.3f;
-    lead.patch.sineMix = 0.5f;
-    lead.patch.cutoff = 3200;
-    lead.patch.attack = 0.012f;
-    lead.patch.decay = 0.4f;
-    lead.patch.sustain = 0.7f;
-    lead.patch.release = 0.15f;
-    lead.patch.vibRate = 5.2f;
-    lead.patch.vibCents = 12;
-    lead.patch.vibDelay = 0.18f;
-    lead.patch.gain = 0.5f;
+    lead.patch = {.wave = Wave::Triangle, .voices = 2, .detuneCents = 6, .spread = 0.3f, .attack = 0.012f,
+                  .decay = 0.4f, .sustain = 0.7f, .release = 0.15f, .cutoff = 3200, .vibRate = 5.2f, .vibCents = 12,
+                  .vibDelay = 0.18f, .sineMix = 0.5f, .gain = 0.5f};
     lead.gate = 0.92f;
     constexpr float v = 0.85f, p = 0.05f;
     lead.notes = {
@@ -179,18 +137,9 @@ Tune WinningTune() {
     TunePart stabs;  // off-beat chords
     stabs.name = "stabs";
     stabs.kind = PartKind::Chords;
-    stabs.patch.wave = Wave::Saw;
-    stabs.patch.voices = 2;
-    stabs.patch.detuneCents = 10;
-    stabs.patch.spread = 0.5f;
-    stabs.patch.attack = 0.002f;
-    stabs.patch.decay = 0.12f;
-    stabs.patch.sustain = 0.3f;
-    stabs.patch.release = 0.08f;
-    stabs.patch.cutoff = 2200;
-    stabs.patch.cutoffEnv = 2000;
-    stabs.patch.filterTau = 0.06f;
-    stabs.patch.gain = 0.2f;
+    stabs.patch = {.wave = Wave::Saw, .voices = 2, .detuneCents = 10, .spread = 0.5f, .attack = 0.002f, .decay = 0.12f,
+                   .sustain = 0.3f, .release = 0.08f, .cutoff = 2200, .cutoffEnv = 2000, .filterTau = 0.06f,
+                   .gain = 0.2f};
     for (int off = 0; off < 4; ++off) stabs.notes.push_back({off + 0.5, 0.3, 0, 0.8f});
     stabs.level = 0.8f;
     stabs.reverbSend = 0.4f;
@@ -198,16 +147,8 @@ Tune WinningTune() {
     TunePart bells;  // the chord arpeggiated an octave up
     bells.name = "bells";
     bells.kind = PartKind::Arpeggio;
-    bells.patch.wave = Wave::Fm;
-    bells.patch.attack = 0.002f;
-    bells.patch.decay = 0.3f;
-    bells.patch.sustain = 0;
-    bells.patch.release = 0.2f;
-    bells.patch.fmRatio = 3.5f;
-    bells.patch.fmIndex = 1.2f;
-    bells.patch.fmFloor = 0.1f;
-    bells.patch.fmTau = 0.1f;
-    bells.patch.gain = 0.18f;
+    bells.patch = {.wave = Wave::Fm, .attack = 0.002f, .decay = 0.3f, .sustain = 0, .release = 0.2f, .fmRatio = 3.5f,
+                   .fmIndex = 1.2f, .fmFloor = 0.1f, .fmTau = 0.1f, .gain = 0.18f};
     bells.transpose = 12;
     for (int a = 0; a < 4; ++a) bells.notes.push_back({static_cast<double>(a), 0.5, a, 0.7f, a % 2 ? 0.5f : -0.5f});
     bells.level = 0.8f;
@@ -216,20 +157,9 @@ Tune WinningTune() {
     TunePart lead;
     lead.name = "lead";
     lead.kind = PartKind::Melody;
-    lead.patch.wave = Wave::Square;
-    lead.patch.voices = 2;
-    lead.patch.detuneCents = 5;
-    lead.patch.spread = 0.3f;
-    lead.patch.attack = 0.005f;
-    lead.patch.decay = 0.2f;
-    lead.patch.sustain = 0.6f;
-    lead.patch.release = 0.1f;
-    lead.patch.cutoff = 3300;
-    lead.patch.q = 0.8f;
-    lead.patch.vibRate = 5.5f;
-    lead.patch.vibCents = 10;
-    lead.patch.vibDelay = 0.25f;
-    lead.patch.gain = 0.32f;
+    lead.patch = {.wave = Wave::Square, .voices = 2, .detuneCents = 5, .spread = 0.3f, .attack = 0.005f, .decay = 0.2f,
+                  .sustain = 0.6f, .release = 0.1f, .cutoff = 3300, .q = 0.8f, .vibRate = 5.5f, .vibCents = 10,
+                  .vibDelay = 0.25f, .gain = 0.32f};
     lead.gate = 0.9f;
     constexpr float v = 0.85f, p = 0.05f;
     lead.notes = {
@@ -286,16 +216,8 @@ Tune StationTune() {
     TunePart bells;  // a slow, sparse figure over the top
     bells.name = "bells";
     bells.kind = PartKind::Arpeggio;
-    bells.patch.wave = Wave::Fm;
-    bells.patch.attack = 0.003f;
-    bells.patch.decay = 0.5f;
-    bells.patch.sustain = 0;
-    bells.patch.release = 0.4f;
-    bells.patch.fmRatio = 2.0f;
-    bells.patch.fmIndex = 0.9f;
-    bells.patch.fmFloor = 0.1f;
-    bells.patch.fmTau = 0.2f;
-    bells.patch.gain = 0.16f;
+    bells.patch = {.wave = Wave::Fm, .attack = 0.003f, .decay = 0.5f, .sustain = 0, .release = 0.4f, .fmRatio = 2.0f,
+                   .fmIndex = 0.9f, .fmFloor = 0.1f, .fmTau = 0.2f, .gain = 0.16f};
     bells.transpose = 12;
     bells.notes = {{0.5, 0.7, 3, 0.6f, 0.4f}, {1.5, 0.7, 2, 0.5f, -0.3f}, {3.0, 0.9, 1, 0.55f, 0.3f}};
     bells.level = 0.7f;

@@ -44,12 +44,25 @@ int UsableCores() {
 }
 
 std::uint64_t Checksum(const std::vector<std::int16_t>& samples) {
-    std::uint64_t h = 1469598103934665603ull;  // FNV-1a over the little-endian bytes
-    for (std::int16_t s : samples) {
-        const auto u = static_cast<std::uint16_t>(s);
-        h = (h ^ (u & 0xFFu)) * 1099511628211ull;
-        h = (h ^ (u >> 8)) * 1099511628211ull;
-    }
+    // Four samples to a word and four words in step, so the multiplies overlap: a start reads
+    // every clip through this, and one byte at a time cost more than the reading.
+    constexpr std::uint64_t kPrime = 1099511628211ull;
+    std::uint64_t lane[4] = {1469598103934665603ull, 0x9E3779B97F4A7C15ull, 0xC2B2AE3D27D4EB4Full, 0x165667B19E3779F9ull};
+    auto word = [&](std::size_t i) {
+        std::uint64_t w = 0;
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(&w, samples.data() + i, sizeof w);
+        } else {
+            for (std::size_t k = 0; k < 4; ++k) w |= std::uint64_t{static_cast<std::uint16_t>(samples[i + k])} << (16 * k);
+        }
+        return w;
+    };
+    const std::size_t n = samples.size();
+    std::size_t i = 0;
+    for (; i + 16 <= n; i += 16)
+        for (std::size_t l = 0; l < 4; ++l) lane[l] = (lane[l] ^ word(i + 4 * l)) * kPrime;
+    std::uint64_t h = lane[0] ^ (lane[1] * 3) ^ (lane[2] * 5) ^ (lane[3] * 7) ^ n;
+    for (; i < n; ++i) h = (h ^ static_cast<std::uint16_t>(samples[i])) * kPrime;
     return h;
 }
 

@@ -35,7 +35,7 @@ struct ClipRenderOptions {
 class ClipLibrary {
 public:
     // Bumped whenever the cache file layout changes.
-    static constexpr std::uint32_t kCacheFormat = 1;
+    static constexpr std::uint32_t kCacheFormat = 2;
 
     ClipLibrary() = default;
     // Stops after the clips being made and joins the workers.

@@ -455,43 +455,23 @@ AudioClip ToClip(std::string name, Stereo& s, int channels, float peakDb, bool l
 }
 
 void Kick(Stereo& out, double t, float vel) {
-    Patch p;
-    p.attack = 0.001f;
-    p.decay = 0.11f;
-    p.sustain = 0;
-    p.release = 0.05f;
-    p.pitchDrop = 1.6f;
-    p.pitchTau = 0.03f;
+    const Patch p{.attack = 0.001f, .decay = 0.11f, .sustain = 0, .release = 0.05f, .pitchDrop = 1.6f,
+                  .pitchTau = 0.03f};
     AddTone(out, t, 0.22, 52.0f, vel, 0, p);
 }
 
 void Hat(Stereo& out, double t, float vel, float pan, Noise& rng, float decay) {
-    NoisePatch p;
-    p.attack = 0.0005f;
-    p.decay = decay;
-    p.length = decay * 4.0f;
-    p.mode = NoiseFilter::High;
-    p.hz = 7500;
-    p.q = 0.7f;
+    const NoisePatch p{.attack = 0.0005f, .decay = decay, .length = decay * 4.0f, .mode = NoiseFilter::High, .hz = 7500,
+                       .q = 0.7f};
     AddNoise(out, t, vel, pan, p, rng);
 }
 
 void Snare(Stereo& out, double t, float vel, Noise& rng) {
-    NoisePatch n;
-    n.attack = 0.001f;
-    n.decay = 0.055f;
-    n.length = 0.2f;
-    n.mode = NoiseFilter::Band;
-    n.hz = 1900;
-    n.q = 0.8f;
+    const NoisePatch n{.attack = 0.001f, .decay = 0.055f, .length = 0.2f, .mode = NoiseFilter::Band, .hz = 1900,
+                       .q = 0.8f};
     AddNoise(out, t, vel, 0.05f, n, rng);
-    Patch body;
-    body.attack = 0.001f;
-    body.decay = 0.045f;
-    body.sustain = 0;
-    body.release = 0.04f;
-    body.pitchDrop = 0.4f;
-    body.pitchTau = 0.015f;
+    const Patch body{.attack = 0.001f, .decay = 0.045f, .sustain = 0, .release = 0.04f, .pitchDrop = 0.4f,
+                     .pitchTau = 0.015f};
     AddTone(out, t, 0.12, 190.0f, vel * 0.35f, 0, body);
 }
 

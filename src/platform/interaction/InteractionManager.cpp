@@ -1,5 +1,9 @@
 #include "platform/interaction/InteractionManager.h"
 
+#include <cmath>
+
+#include <glm/gtc/constants.hpp>
+
 #include "platform/engine/Engine.h"
 #include "platform/interaction/Interactable.h"
 #include "platform/interaction/PickupInteractable.h"
@@ -20,18 +24,47 @@ bool IsPartOf(const GameObject* object, const GameObject* root) {
 }
 }  // namespace
 
-void InteractionManager::Scan() {
-    const Transform& eye = cameraTransform ? *cameraTransform : transform();
-    Interactable* found = nullptr;
+Interactable* InteractionManager::FirstAlong(const Transform& eye, const glm::vec3& direction) const {
     const GameObject* held = heldObject ? &heldObject->gameObject() : nullptr;
     // Triggers count: interactables are often trigger volumes laid over a prop.
-    for (const RaycastHit& hit : Physics::RaycastAll(eye.position(), eye.forward(), reach, layerMask, TriggerQuery::Collide)) {
+    for (const RaycastHit& hit : Physics::RaycastAll(eye.position(), direction, reach, layerMask, TriggerQuery::Collide)) {
         GameObject* object = hit.gameObject.get();
         if (!object || IsPartOf(object, &gameObject()) || (held && IsPartOf(object, held))) continue;
-        found = object->GetComponentInParent<Interactable>();
-        if (found && !found->isActiveAndEnabled()) found = nullptr;
+        Interactable* found = object->GetComponentInParent<Interactable>();
         // The nearest solid thing blocks whatever lies behind it.
-        break;
+        return found && found->isActiveAndEnabled() ? found : nullptr;
+    }
+    return nullptr;
+}
+
+void InteractionManager::Scan() {
+    const Transform& eye = cameraTransform ? *cameraTransform : transform();
+    Interactable* found = FirstAlong(eye, eye.forward());
+    // The sixteen assist rays are cast again only when the eye moved, or every few frames for
+    // what moves into a still view: a player standing still paid them every frame.
+    const std::uint64_t eyeStamp = eye.worldStamp();
+    const bool eyeMoved = eyeStamp != assistEyeStamp_;
+    assistEyeStamp_ = eyeStamp;
+    if (found || assistDegrees <= 0.0f) {
+        assistFresh_ = false;
+    } else if (!eyeMoved && assistFresh_ && ++assistSkipped_ < kAssistRecheckFrames) {
+        Interactable* kept = assistTarget_.get();
+        found = kept && kept->isActiveAndEnabled() ? kept : nullptr;
+    } else {
+        constexpr int kRays = 8;
+        for (float ring : {0.5f, 1.0f}) {
+            const float off = glm::radians(assistDegrees * ring);
+            for (int i = 0; i < kRays && !found; ++i) {
+                const float around = glm::two_pi<float>() * static_cast<float>(i) / kRays;
+                const glm::vec3 d = eye.forward() * std::cos(off) +
+                                    (eye.right() * std::cos(around) + eye.up() * std::sin(around)) * std::sin(off);
+                found = FirstAlong(eye, glm::normalize(d));
+            }
+            if (found) break;
+        }
+        assistTarget_ = found;
+        assistFresh_ = true;
+        assistSkipped_ = 0;
     }
     target_ = found;
     if (found && !found->discovered) found->discoverObject();

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/glm.hpp>
+
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 
@@ -28,6 +30,9 @@ class InteractionManager : public Component {
 public:
     Ref<Transform> cameraTransform;  // the ray's origin and direction; none: this object's transform
     float reach = 3.0f;
+    // Aim assist: when the centre ray finds nothing, rings of rays this many degrees (and half
+    // as many) off the centre look for an interactable, so a glance near a small target finds it.
+    float assistDegrees = 0.0f;
     std::uint32_t layerMask = ~(1u << 2);  // everything but "Ignore Raycast"
     Ref<PickupInteractable> heldObject;
     // The label shown under the reticle this frame (the target's interactionString).
@@ -49,6 +54,8 @@ public:
     void OnDisable() override;
 
 private:
+    // The interactable the ray along `direction` meets first, unless something solid is nearer.
+    Interactable* FirstAlong(const Transform& eye, const glm::vec3& direction) const;
     void Carry();
     void PickUp(PickupInteractable& pickup);
     bool PutBack();
@@ -63,6 +70,12 @@ private:
     std::vector<CarriedCollider> carriedColliders_;
 
     Ref<Interactable> target_;
+    // The assist rays' last answer, kept while the eye holds still (recast every few frames).
+    static constexpr int kAssistRecheckFrames = 6;
+    Ref<Interactable> assistTarget_;
+    std::uint64_t assistEyeStamp_ = 0;
+    int assistSkipped_ = 0;
+    bool assistFresh_ = false;
     bool usePressed_ = false;
 };
 

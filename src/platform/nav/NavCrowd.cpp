@@ -118,6 +118,7 @@ bool NavCrowd::Warp(int agent, const glm::vec3& position) {
                      position.z);
         return false;
     }
+    ++revision_;
     // What dtCrowd::addAgent does to a fresh agent, applied in place so the index stays.
     dtCrowdAgent* ag = crowd_->getEditableAgent(agent);
     ag->corridor.reset(ref, &placed.x);
@@ -220,6 +221,7 @@ void NavCrowd::Update(float dt) {
 }
 
 void NavCrowd::Step(float dt) {
+    ++revision_;
     for (int i = 0; i < static_cast<int>(slots_.size()); ++i) {
         Slot& s = slots_[i];
         if (!s.used) continue;
@@ -233,6 +235,8 @@ void NavCrowd::Step(float dt) {
             s.finalApproach = approach;
             ApplyParams(i);
         }
+        SkipAvoidanceWhenIdle(i);
+        RestOrWake(i);
     }
     crowd_->update(dt, nullptr);
     for (int i = 0; i < static_cast<int>(slots_.size()); ++i) {
@@ -254,6 +258,43 @@ void NavCrowd::Step(float dt) {
             Halt(i);
         }
     }
+}
+
+void NavCrowd::SkipAvoidanceWhenIdle(int agent) {
+    // An agent whose desired speed is nought samples only the zero velocity (Detour's pattern is
+    // scaled by it), so its avoidance result is known; most of the crowd stands in a queue.
+    dtCrowdAgent* ag = crowd_->getEditableAgent(agent);
+    const bool noTarget = ag->targetState == DT_CROWDAGENT_TARGET_NONE;
+    const bool idle = noTarget ? (ag->desiredSpeed == 0.0f && ag->dvel[0] == 0.0f && ag->dvel[2] == 0.0f)
+                               : (ag->targetState != DT_CROWDAGENT_TARGET_VELOCITY && ag->params.maxSpeed == 0.0f);
+    const bool wanted = !slots_[agent].finalApproach;
+    if (idle || !wanted)
+        ag->params.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OBSTACLE_AVOIDANCE);
+    else
+        ag->params.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+}
+
+void NavCrowd::RestOrWake(int agent) {
+    // Detour steps only walking agents, but every agent stays in its neighbour grid; so an agent
+    // standing with nowhere to go rests (as "invalid") and costs nothing while others still
+    // steer round it. It walks again as soon as it is given somewhere to go.
+    dtCrowdAgent* ag = crowd_->getEditableAgent(agent);
+    const bool still = ag->targetState == DT_CROWDAGENT_TARGET_NONE && ag->vel[0] == 0.0f && ag->vel[2] == 0.0f &&
+                       ag->dvel[0] == 0.0f && ag->dvel[2] == 0.0f;
+    if (ag->state == DT_CROWDAGENT_STATE_INVALID) {
+        if (!still) ag->state = DT_CROWDAGENT_STATE_WALKING;
+        return;
+    }
+    if (ag->state != DT_CROWDAGENT_STATE_WALKING || !still) return;
+    // One still overlapping another is left to Detour's collision pass to part them first.
+    for (int j = 0; j < ag->nneis; ++j) {
+        const dtCrowdAgent* other = crowd_->getAgent(ag->neis[j].idx);
+        const float reach = ag->params.radius + other->params.radius;
+        const float dx = ag->npos[0] - other->npos[0], dz = ag->npos[2] - other->npos[2];
+        if (dx * dx + dz * dz < reach * reach) return;
+    }
+    ag->desiredSpeed = 0.0f;
+    ag->state = DT_CROWDAGENT_STATE_INVALID;
 }
 
 float NavCrowd::PathRemaining(int agent) const {
@@ -290,8 +331,13 @@ float NavCrowd::RemainingDistance(int agent) const {
     if (!Check(agent)) return 0.0f;
     const Slot& s = slots_[agent];
     if (!s.hasDestination || s.arrived) return 0.0f;
-    if (s.planned && !s.failed) return PathRemaining(agent);
-    return glm::distance(Position(agent), s.destination);
+    if (!s.planned || s.failed) return glm::distance(Position(agent), s.destination);
+    // Game code asks every frame; the corridor changes only when the crowd steps.
+    if (s.remainingAt != revision_) {
+        s.remaining = PathRemaining(agent);
+        s.remainingAt = revision_;
+    }
+    return s.remaining;
 }
 
 }  // namespace rs

@@ -2,6 +2,7 @@
 // Agents walking a NavMesh together (Detour's dtCrowd): path planning, steering, avoidance.
 // Adds what game code asks of a walker on top: a destination snapped to the mesh, a stopping
 // distance, "has a path" and the distance still to walk along it, which reads 0 once arrived.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -83,17 +84,23 @@ private:
         bool stopped = false;
         bool finalApproach = false;
         glm::vec3 destination{0.0f};
+        // The path length as of `remainingAt` (a revision of the crowd; 0: not measured).
+        mutable float remaining = 0.0f;
+        mutable std::uint64_t remainingAt = 0;
     };
 
     bool Check(int agent) const;
     void ApplyParams(int agent);
     void Halt(int agent);
     void Step(float dt);
+    void SkipAvoidanceWhenIdle(int agent);
+    void RestOrWake(int agent);
     float PathRemaining(int agent) const;
 
     std::shared_ptr<const NavMesh> mesh_;
     dtCrowd* crowd_ = nullptr;
     std::vector<Slot> slots_;
+    std::uint64_t revision_ = 1;  // moves on whenever a corridor may have changed
 };
 
 }  // namespace rs

@@ -153,7 +153,8 @@ void PreferenceStore::CloseDb() {
         sqlite3_finalize(stmt);
         stmt = nullptr;
     }
-    // The last connection to close checkpoints and removes the WAL.
+    // The last connection to close checkpoints, with its sync, and removes the WAL.
+    if (db_ && wal_) Exec("PRAGMA synchronous = NORMAL");
     if (db_) sqlite3_close_v2(db_);
     db_ = nullptr;
     wal_ = false;
@@ -350,6 +351,11 @@ PreferenceStore::OpenStep PreferenceStore::CheckOrCreateSchema(bool& created, st
             return OpenStep::Unusable;
         }
         if (mode == "wal") {
+            // Sets never sync: in WAL mode even NORMAL syncs only in checkpoints, and in the
+            // first set after the WAL starts over (its header), which is a set waiting on the
+            // disk. Every checkpoint of this connection goes back to NORMAL (Checkpoint()), and
+            // the worker's connection is NORMAL, so what reaches the database file is synced.
+            Exec("PRAGMA synchronous = OFF");
             // Replaces the automatic checkpoint; a WAL reset back to this size is trimmed.
             sqlite3_wal_hook(db_, &PreferenceStore::OnWalCommit, this);
             Exec("PRAGMA journal_size_limit = 8388608");
@@ -489,6 +495,13 @@ bool PreferenceStore::Write(std::string_view key, PrefType type, std::int64_t in
         return false;
     }
     ForgetWarnings(key);
+    if (hardCheckpointDue_) {
+        // Sets faster than the worker can keep up with (a burst of thousands): the worker has
+        // copied nearly all of it, so this set pays for the rest and the sync, and the WAL
+        // starts over at the next one.
+        hardCheckpointDue_ = false;
+        Checkpoint(SQLITE_CHECKPOINT_PASSIVE);
+    }
     return true;
 }
 
@@ -558,11 +571,10 @@ std::vector<std::string> PreferenceStore::Keys() {
 
 int PreferenceStore::OnWalCommit(void* self, sqlite3* db, const char* name, int pages) {
     auto* store = static_cast<PreferenceStore*>(self);
+    (void)db;
+    (void)name;
     if (pages >= kHardCheckpointPages) {
-        // Sets faster than the worker can keep up with (a burst of thousands): the worker has
-        // copied nearly all of it, so this set pays for the rest and the sync, and the WAL
-        // starts over at the next one.
-        sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        store->hardCheckpointDue_ = true;  // run by the set once its statement is done
     } else if (pages >= kCheckpointPages) {
         std::lock_guard lock(store->checkpointMutex_);
         store->checkpointWanted_ = true;
@@ -632,10 +644,17 @@ void PreferenceStore::CheckpointerLoop(std::filesystem::path path) {
     if (db) sqlite3_close_v2(db);
 }
 
+int PreferenceStore::Checkpoint(int mode) {
+    if (wal_) Exec("PRAGMA synchronous = NORMAL");
+    int walFrames = 0, checkpointed = 0;
+    const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, mode, &walFrames, &checkpointed);
+    if (wal_) Exec("PRAGMA synchronous = OFF");
+    return rc;
+}
+
 bool PreferenceStore::Flush() {
     if (!db_ || inMemory_) return db_ != nullptr;
-    int walFrames = 0, checkpointed = 0;
-    const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, &walFrames, &checkpointed);
+    const int rc = Checkpoint(SQLITE_CHECKPOINT_TRUNCATE);
     if (rc != SQLITE_OK) {
         Log::Warning("Preferences: flushing {} did not complete: {}", path_.string(), sqlite3_errmsg(db_));
         return false;

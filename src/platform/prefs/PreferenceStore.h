@@ -2,21 +2,24 @@
 // The game's saved progress: one flat namespace of case-sensitive keys, each holding an int32,
 // a float32 or a string, kept in an SQLite database (one row per key with its type).
 //
-// Durability: WAL journal, every set is its own autocommit statement, and
-// `synchronous = NORMAL`. In WAL mode NORMAL means a commit has reached the WAL file (the OS
-// page cache) before the call returns, so it survives the process being killed at any moment
-// (SIGKILL, the phone's task killer); only a power cut can lose the last few commits, and even
-// then the database stays consistent. FULL would add an fsync to every set, which costs
-// milliseconds on phone flash, on the main thread, for keys the game writes mid-play (coins on
-// every payment). Flush() checkpoints, which syncs, so the explicit save points (SaveData,
-// scene loads, pause, quit) are power-cut safe as well.
+// Durability: WAL journal, every set is its own autocommit statement, and a commit has reached
+// the WAL file (the OS page cache) before the call returns, so it survives the process being
+// killed at any moment (SIGKILL, the phone's task killer); only a power cut can lose the last
+// few commits, and even then the database stays consistent. Sets never sync (FULL would add an
+// fsync to every set, milliseconds on phone flash, on the main thread, for keys the game writes
+// mid-play): the connection runs `synchronous = OFF` between checkpoints and NORMAL in them,
+// which in WAL mode differs from NORMAL throughout only by the WAL header's sync when the WAL
+// starts over. Flush() checkpoints, which syncs, so the explicit save points (SaveData, scene
+// loads, pause, quit) are power-cut safe as well.
 //
 // SQLite's automatic checkpoint is off: it ran, with its sync, inside every 500-1000th set,
 // which then took milliseconds. Instead, once the WAL passes kCheckpointPages pages a second
 // connection on a worker thread runs a passive checkpoint (it never blocks a set, and a
 // checkpoint never loses a commit), and the next set starts the WAL over, so a long session
 // keeps the WAL near that size. Only a burst of sets faster than the worker can copy (a WAL
-// four times that size) makes a set checkpoint, and so wait, itself.
+// four times that size) makes a set checkpoint, and so wait, itself. (A set that overlaps the
+// worker's syncs can still wait in the file system's journal; a game's few sets a minute
+// rarely do, a benchmark's thousands a second do.)
 //
 // A file that is not a store of ours (not SQLite, failing quick_check, another schema) is
 // renamed aside with its -wal/-shm files and the store starts fresh; a store that can be read
@@ -129,6 +132,8 @@ private:
     std::string problem_;
     bool inMemory_ = true;
     bool wal_ = false;  // in WAL mode, with the checkpointer running once opened
+    // A checkpoint on this connection in `mode` (SQLITE_CHECKPOINT_*), synced; SQLite's result.
+    int Checkpoint(int mode);
     // Mismatched reads already warned about (key, read type): one warning per written value,
     // not one per frame from a component that polls the key.
     std::set<std::pair<std::string, PrefType>> warned_;
@@ -138,6 +143,7 @@ private:
     mutable std::mutex checkpointMutex_;
     std::condition_variable checkpointWake_;
     bool checkpointWanted_ = false;
+    bool hardCheckpointDue_ = false;  // main thread only
     bool checkpointerStop_ = false;
     int checkpointsDone_ = 0;
 };

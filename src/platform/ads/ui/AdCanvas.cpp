@@ -118,8 +118,9 @@ void AdCanvas::Build() {
     if (built_) return;
     built_ = true;
     GameObject& root = gameObject();
-    cross_ = Texture::Create(AdArt::CloseCross(96));
-    shield_ = Texture::Create(AdArt::Shield(192));
+    // Painted when an ad first shows, not while every scene is built.
+    cross_ = Texture::Generate([] { return AdArt::CloseCross(96); });
+    shield_ = Texture::Generate([] { return AdArt::Shield(192); });
 
     // Drawn first, so a full-screen ad covers them like everything else.
     RectTransform* banners = ui::CreateElement("Banners", &root, {0.5f, 0.5f}, {0, 0}, {0, 0})->GetComponent<RectTransform>();
