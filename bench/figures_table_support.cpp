@@ -239,27 +239,32 @@ int RunFiguresTable(int argc, char** argv) {
                 std::string(28, '-').c_str());
 
     long headlessRss = 0;
+    // One data folder for the headless runs, warmed by an uncounted hour on every core (so the
+    // clip workers finish the cache, which a pinned run's quit may not wait for), as a
+    // player's second start finds it (the save, the clip cache).
+    const std::string headlessData = headless ? TempDir() : std::string();
+    if (headless)
+        Run({exe, "--headless", "--scene", "GamePlay", "--seconds", "3600", "--data-dir", headlessData}, {});
     for (int seconds : {3600, 600}) {
         if (!headless) break;
         std::vector<double> ratios;
         std::vector<double> rss;
-        // One data folder for the runs, warmed by an uncounted first one, as a player's second
-        // start finds it (the save, the clip cache).
-        const std::string data = TempDir();
+        const std::string& data = headlessData;
         const std::vector<std::string> args = {exe, "--headless", "--scene", "GamePlay", "--seconds",
                                                std::to_string(seconds), "--data-dir", data};
-        Run(args, one);
         for (int r = 0; r < runs; ++r) {
             Child c = Run(args, one);
             if (c.status != 0) continue;
             ratios.push_back(seconds / c.wall);
             rss.push_back(static_cast<double>(c.maxRssKb));
         }
-        std::error_code ec;
-        std::filesystem::remove_all(data, ec);
         const std::string figure = "headless GamePlay --seconds " + std::to_string(seconds) + ", one core";
         Row(figure.c_str(), ratios.empty() ? "failed" : Fmt("%.0fx real time", Median(ratios)), ">= 2000x");
         if (!rss.empty()) headlessRss = static_cast<long>(Median(rss));
+    }
+    if (headless) {
+        std::error_code ec;
+        std::filesystem::remove_all(headlessData, ec);
     }
 
     if (drawn) {

@@ -78,33 +78,17 @@ public:
         rs::ChangeCounter& counter = *controller->CounterObj;
         auto& walker = *Washer().GetComponent<rs::FirstPersonPlayer>();
         rs::ParticleSystem& jet = *Handler().Rig()->particles;
-        const glm::vec3 centre = car.transform().position();
         if (!Handler().waterSpray) Click("WashButton");
         double washed = 0.0;
         std::size_t cursor = 0;
         const int texels = surface->Width() * surface->Height();
         while (Counter().percent2 < target && washed < seconds) {
-            // The next dirty texel, round the surface.
-            int pick = -1;
-            for (int k = 0; k < texels && pick < 0; ++k) {
-                const int i = static_cast<int>((cursor + static_cast<std::size_t>(k) * 7919u) % static_cast<std::size_t>(texels));
-                if (counter.Inside(i) && !counter.Changed(i)) pick = i;
-            }
-            cursor += 104729u;
+            // The next dirty texel, round the surface; stand a couple of metres off the body,
+            // on the dirty side.
+            const int pick = CarWashController::NextDirtyTexel(counter, texels, cursor);
             if (pick < 0) break;
             const glm::vec3 target3 = surface->transform().TransformPoint(surface->TexelPosition(pick));
-            glm::vec3 out = target3 - centre;
-            out.y = 0.0f;
-            out = glm::length(out) > 1e-3f ? glm::normalize(out) : glm::vec3(1, 0, 0);
-            // Stand a couple of metres off the body, on the dirty side.
-            const glm::vec3 local = car.transform().InverseTransformDirection(out);
-            const glm::vec3 side = std::abs(local.x) * 2.2f > std::abs(local.z) ? glm::vec3(local.x > 0 ? 1 : -1, 0, 0)
-                                                                                 : glm::vec3(0, 0, local.z > 0 ? 1 : -1);
-            const glm::vec3 dir = car.transform().TransformDirection(side);
-            const float reach = std::abs(side.x) > 0 ? 2.4f : 3.6f;
-            glm::vec3 stand = centre + dir * reach + glm::vec3(0.0f, 0.0f, 0.0f);
-            stand += (target3 - centre) - dir * glm::dot(target3 - centre, dir);
-            stand.y = 0.0f;
+            const glm::vec3 stand = controller->StandFor(target3).position;
             Washer().transform().SetPosition(stand);
             glm::vec3 aim = target3;
             for (int pass = 0; pass < 3; ++pass) {

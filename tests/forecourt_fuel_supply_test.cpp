@@ -162,6 +162,38 @@ TEST_F(FuelSupplyTest, DeliveryRunsAHundredStepsThenAsksForAnAdAndTheRatePrompt)
 
 }  // namespace
 
+// A fill that completes while the tanker delivers leaves the walker parked under the delivery
+// screen; the delivery's end gives it back.
+TEST_F(FuelSupplyTest, AFillCompletedDuringADeliveryGivesTheWalkerBackWhenTheDeliveryEnds) {
+    OpenFuelPanel();
+    Click("RefillButton");
+    Hud().ComputerScreen->SetActive(false);
+    // Held up a moment short of the station's tank.
+    auto& truck = *Find("oilTanker")->GetComponent<rs::PathMover>();
+    for (int i = 0; i < 20000 && truck.remainingDistance() > 1.0f; ++i) Frame();
+    truck.Stop();
+    CarAtPump(5.0f);
+    TakeNozzleAndUseTank();
+    PressFill();
+    for (int i = 0; i < 2000 && !Hud().ItemSoldPanel->activeSelf(); ++i) Frame();
+    ReleaseFill();
+    ASSERT_TRUE(Hud().ItemSoldPanel->activeSelf());
+    // The tanker pulls in as the payment shows; the fuelling completes 2.5 s later.
+    truck.Resume();
+    for (int i = 0; i < 20000 && !Hud().FuelRefillingScreen->activeSelf(); ++i) Frame();
+    ASSERT_TRUE(Hud().FuelRefillingScreen->activeSelf());
+    ASSERT_TRUE(Hud().CarFuelManagerPanel->activeSelf()) << "the fuelling completed before the tanker came";
+    for (int i = 0; i < 20000 && Hud().CarFuelManagerPanel->activeSelf(); ++i) Frame();
+    EXPECT_TRUE(Hud().FuelRefillingScreen->activeSelf());
+    EXPECT_FALSE(Find("Player")->activeSelf()) << "the walker woke under the delivery screen";
+    EXPECT_FALSE(Hud().PlayerControls->activeSelf());
+
+    for (int i = 0; i < 20000 && Hud().FuelRefillingScreen->activeSelf(); ++i) Frame();
+    EXPECT_TRUE(Find("Player")->activeSelf());
+    EXPECT_TRUE(Hud().PlayerControls->activeSelf());
+    EXPECT_TRUE(Hud().ZELL_UI->activeSelf());
+}
+
 // A delivery that arrives while a car is being filled hands the fill screen back as it found
 // it: the walker stays parked and the held fill button still fills and pays.
 TEST_F(FuelSupplyTest, ADeliveryArrivingMidFillLeavesTheFillScreenWorking) {

@@ -280,6 +280,25 @@ TEST_F(RenderFrame, GeneratedTextureIsPaintedWhenFirstNeeded) {
     EXPECT_EQ(made, 2);
 }
 
+// A mipmapped texture drawn at an eighth of its size samples its smaller levels: a fine
+// black-and-white checkerboard reads as even grey, where a missing level would read black.
+TEST_F(RenderFrame, MinifiedTextureSamplesItsMipmapLevels) {
+    Bitmap checks(64, 64);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            checks.Set(x, y, (x + y) % 2 ? glm::u8vec4(255, 255, 255, 255) : glm::u8vec4(0, 0, 0, 255));
+    auto texture = Texture::Create(std::move(checks), TextureOptions{true, true, false, false});
+    Renderer& r = *renderer_;
+    r.BeginFrame(kSize);
+    r.DrawRect({0, 0, float(kSize.x), float(kSize.y)}, {1, 0, 0, 1}, 0);
+    r.DrawImage({100, 100, 8, 8}, texture);
+    r.EndFrame();
+    const glm::u8vec4 c = r.ReadFrame().At(104, 104);
+    EXPECT_NEAR(c.r, 128, 24);
+    EXPECT_NEAR(c.g, 128, 24);
+    EXPECT_NEAR(c.b, 128, 24);
+}
+
 class RenderFrameEs : public RenderFrame {
 protected:
     void SetUp() override { Open(true); }

@@ -129,9 +129,11 @@ void GasFillingController::FuelFillingComplete() {
     show(GasNozzleCamera, false, "GasNozzleCamera");
     show(GasNozzleDummy, false, "GasNozzleDummy");
     show(hud ? hud->CarFuelManagerPanel : Ref<GameObject>(), false, "CarFuelManagerPanel");
-    show(Zell_player, true, "Zell_player");
-    show(Zell_interaction, true, "Zell_interaction");
-    show(hud ? hud->PlayerControls : Ref<GameObject>(), true, "PlayerControls");
+    // A tanker delivery under way keeps them parked; its end gives them back.
+    const bool delivering = hud && hud->FuelRefillingScreen && hud->FuelRefillingScreen->activeSelf();
+    show(Zell_player, !delivering, "Zell_player");
+    show(Zell_interaction, !delivering, "Zell_interaction");
+    show(hud ? hud->PlayerControls : Ref<GameObject>(), !delivering, "PlayerControls");
 
     if (FuelFillingNeedle) FuelFillingNeedle->transform().SetEulerAngles(glm::vec3(0.0f, 0.0f, 94.0f));
     currentValue = 0;

@@ -52,8 +52,8 @@ constexpr int kFuelOrderPrice = 145;  // the 100 L order
 constexpr int kCarWashPrice = 5000;
 // Coins kept back from stock orders and the car wash so the next fuel order can be paid.
 constexpr int kReserve = 300;
-constexpr int kStockLow = 2;        // an unlocked item with fewer units on the shelf is restocked
-constexpr int kStockOrderUnits = 4;  // units of each item in one order
+constexpr int kStockLow = 1;        // an item the bot stocks is ordered again once sold out
+constexpr int kStockOrderUnits = 3;  // units of each item in one order
 constexpr double kVideoEvery = 300.0;  // simulated seconds between rewarded videos
 
 // The way from behind the mart's counter to the pump, when the scene shows no guide path.
@@ -69,10 +69,11 @@ float Wrap180(float degrees) {
 float YawOf(const glm::vec3& d) { return glm::degrees(std::atan2(-d.x, -d.z)); }
 float PitchOf(const glm::vec3& d) { return glm::degrees(std::atan2(d.y, glm::length(glm::vec2(d.x, d.z)))); }
 
+// By the face the customer pulls at the result.
 const char* WashGrade(float percent) {
-    if (percent >= 86.0f) return "clean";
+    if (percent >= 86.0f) return "happy";
     if (percent >= 55.0f) return "unsatisfactory";
-    return "dirty";
+    return "angry";
 }
 
 // The preferences whose committed values the crash campaign checks.
@@ -523,8 +524,9 @@ void Autopilot::ServeCustomer() {
     if (Active("//SaleItemObjActivator")) {
         if (!Use("SaleItemObjActivator")) return;
         const int before = rs::PlayerPrefs::GetInt("TotalCoins");
-        // Receipt, the finished product, then the payment: about six seconds.
-        for (double t = 0.0; t < 10.0 && rs::PlayerPrefs::GetInt("TotalCoins") == before && elapsed_ < end_; t += kTick) Advance(kTick);
+        // Receipt, the finished product, then the payment: about six seconds, more when an ad
+        // comes in between.
+        for (double t = 0.0; t < 30.0 && rs::PlayerPrefs::GetInt("TotalCoins") == before && elapsed_ < end_; t += kTick) Advance(kTick);
         ++ledger_.customersServed;
         return;
     }
@@ -739,26 +741,13 @@ void Autopilot::Wash(GameObject& car) {
             Advance(kTick);
             continue;
         }
-        int pick = -1;
-        for (int k = 0; k < texels && pick < 0; ++k) {
-            const int i = static_cast<int>((cursor + static_cast<std::size_t>(k) * 7919u) % static_cast<std::size_t>(texels));
-            if (counter.Inside(i) && !counter.Changed(i)) pick = i;
-        }
-        cursor += 104729u;
+        const int pick = CarWashController::NextDirtyTexel(counter, texels, cursor);
         if (pick < 0) break;
         const glm::vec3 centre = car.transform().position();
         const glm::vec3 spot = surface->transform().TransformPoint(surface->TexelPosition(pick));
-        glm::vec3 out = spot - centre;
-        out.y = 0.0f;
-        out = glm::length(out) > 1e-3f ? glm::normalize(out) : glm::vec3(1, 0, 0);
         // A couple of metres off the body, on the dirty side, going round the car's corners.
-        const glm::vec3 local = car.transform().InverseTransformDirection(out);
-        const glm::vec3 side = std::abs(local.x) * 2.2f > std::abs(local.z) ? glm::vec3(local.x > 0 ? 1 : -1, 0, 0)
-                                                                             : glm::vec3(0, 0, local.z > 0 ? 1 : -1);
-        const glm::vec3 dir = car.transform().TransformDirection(side);
-        const float reach = std::abs(side.x) > 0 ? 2.4f : 3.6f;
-        glm::vec3 stand = centre + dir * reach + (spot - centre) - dir * glm::dot(spot - centre, dir);
-        stand.y = 0.0f;
+        const CarWashController::Stand place = controller->StandFor(spot);
+        const glm::vec3 stand = place.position, dir = place.side;
         GameObject* washer = Walker();
         if (!washer) return;
         const glm::vec3 from = washer->transform().position() - centre;
@@ -783,6 +772,8 @@ void Autopilot::Wash(GameObject& car) {
     }
     if (handler->waterSpray) Click("//WashButton");
     Advance(kTick);
+    // A run that ends mid-wash leaves the car to be finished, not handed back half done.
+    if (elapsed_ >= end_ || rs::StopSignals::requested()) return;
     if (!keep || !Active("//CarWashCompleteButton")) return;
     const float percent = manager->changeCounter->percent2;
     Click("//CarWashCompleteButton");
@@ -812,13 +803,14 @@ void Autopilot::WatchVideo() {
     nextVideo_ = elapsed_ + kVideoEvery;
     if (!Active("//WatchVideoAd")) return;
     Doing doing(*this, "rewarded videos");
-    const int before = rs::PlayerPrefs::GetInt("TotalCoins");
+    const int shown = ledger_.ads["Rewarded"];
     Click("//WatchVideoAd");
     Advance(kTick);
     auto* runtime = engine_.Get<rs::AdRuntime>();
     for (double t = 0.0; t < 60.0 && runtime && runtime->overlay().coversGame() && elapsed_ < end_; t += kTick) Advance(kTick);
-    for (int i = 0; i < 8 && rs::PlayerPrefs::GetInt("TotalCoins") <= before; ++i) Advance(kTick);
-    if (rs::PlayerPrefs::GetInt("TotalCoins") > before) ++ledger_.rewardedVideos;
+    // The reward lands on a frame after the close, whatever else paid meanwhile.
+    for (int i = 0; i < 4; ++i) Advance(kTick);
+    if (ledger_.ads["Rewarded"] > shown) ++ledger_.rewardedVideos;
 }
 
 void Autopilot::Run(double seconds) {

@@ -102,7 +102,8 @@ float AudioSource::outputGain() const {
 
 void AudioSource::SyncVoices(Audio& audio) {
     AudioDevice& device = audio.device();
-    device.SetGain(voice_, Gain(audio, 1.0f));
+    // Most sources are silent most frames; their mixer group's gain is not worth looking up.
+    if (device.IsPlaying(voice_) || device.IsPaused(voice_)) device.SetGain(voice_, Gain(audio, 1.0f));
     shots_.erase(std::remove_if(shots_.begin(), shots_.end(),
                                 [&](const Shot& s) { return !device.IsPlaying(s.id) && !device.IsPaused(s.id); }),
                  shots_.end());
