@@ -154,6 +154,28 @@ TEST_F(InteractionKitTest, AimAssistFindsASmallTargetNearTheReticleButNotThrough
     EXPECT_EQ(manager->target(), nullptr);
 }
 
+// The assist rays of a still view are not cast every frame, yet a target that comes into that
+// view (a car drawing up with its tank) is found within a tenth of a second, and one that goes
+// is let go as soon.
+TEST_F(InteractionKitTest, AimAssistFindsWhatMovesIntoAStillView) {
+    manager->assistDegrees = 8.0f;
+    const float off = 2.0f * std::tan(glm::radians(6.0f));
+    auto* tank = Prop<CountingSwitch>("Tank", {off, 1.6f, -12.0f}, glm::vec3(0.15f));
+    Frame();
+    EXPECT_EQ(manager->target(), nullptr);
+    tank->transform().localPosition = {off, 1.6f, -2.0f};
+    int frames = 0;
+    while (manager->target() != tank && frames < 60) {
+        Frame();
+        ++frames;
+    }
+    EXPECT_EQ(manager->target(), tank);
+    EXPECT_LE(frames, 6);
+    tank->transform().localPosition = {off, 1.6f, -12.0f};
+    for (frames = 0; manager->target() == tank && frames < 60; ++frames) Frame();
+    EXPECT_LE(frames, 6);
+}
+
 TEST_F(InteractionKitTest, UseControlActivatesAfterTheKitsOwnHandling) {
     auto* lamp = Prop<CountingSwitch>("Lamp", {0.0f, 1.6f, -2.0f}, glm::vec3(0.4f), /*trigger=*/true);
     lamp->manager = manager;

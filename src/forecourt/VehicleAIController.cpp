@@ -1,6 +1,8 @@
 #include "forecourt/VehicleAIController.h"
 
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "platform/paths/PathMover.h"
 #include "platform/physics/BoxCollider.h"
@@ -28,13 +30,20 @@ CharacterController* VehicleAIController::WalkerAhead(glm::vec3& aside) {
     const glm::vec3 probe = at + forward * (size.z * 0.5f + kWalkerGap * 0.5f) + glm::vec3(0.0f, 0.9f, 0.0f);
     const float reach = glm::length(glm::vec2(size.x * 0.5f, kWalkerGap * 0.5f)) + 0.5f;
     // The few walkers are checked directly: a sphere query against the whole scene every frame
-    // for every car cost more than the rest of the station together.
-    if (const std::uint64_t version = engine().hierarchyVersion(); version != walkersVersion_) {
-        walkers_.clear();
-        for (CharacterController* c : FindObjectsOfType<CharacterController>(true)) walkers_.emplace_back(c);
-        walkersVersion_ = version;
+    // for every car cost more than the rest of the station together. All cars share one list,
+    // found again when the hierarchy changes.
+    static struct {
+        std::uint64_t engine = 0;
+        std::uint64_t version = 0;
+        std::vector<Ref<CharacterController>> list;
+    } walkers;
+    if (const std::uint64_t version = engine().hierarchyVersion(); engine().id() != walkers.engine || version != walkers.version) {
+        walkers.list.clear();
+        for (CharacterController* c : FindObjectsOfType<CharacterController>(true)) walkers.list.emplace_back(c);
+        walkers.engine = engine().id();
+        walkers.version = version;
     }
-    for (const Ref<CharacterController>& ref : walkers_) {
+    for (const Ref<CharacterController>& ref : walkers.list) {
         CharacterController* walker = ref.get();
         if (!walker || !walker->isActiveAndEnabled()) continue;
         const glm::vec3 d = walker->transform().position() - at;

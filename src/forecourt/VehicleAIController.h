@@ -7,9 +7,6 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CharacterController.h"
 
-#include <cstdint>
-#include <vector>
-
 class VehicleAIController : public Component {
 public:
     void Update() override { PushRay(); }
@@ -21,7 +18,4 @@ private:
 
     rs::LookupCache<PathMover> mover_;
     rs::LookupCache<rs::BoxCollider> body_;
-    // Everyone on foot in the scene, found again only when the hierarchy changes.
-    std::vector<Ref<rs::CharacterController>> walkers_;
-    std::uint64_t walkersVersion_ = 0;
 };

@@ -158,6 +158,8 @@ public:
     // parenting, enabling) calls this; the per-frame list is rebuilt only after a change.
     void TouchHierarchy() { ++hierarchyVersion_; }
     std::uint64_t hierarchyVersion() const { return hierarchyVersion_; }
+    // Unique to this engine within the process (an address may be reused by the next one).
+    std::uint64_t id() const { return id_; }
 
 private:
     static std::size_t NextServiceSlot();
@@ -217,6 +219,8 @@ private:
     std::vector<Component*> unstarted_;    // ... whose Start has not run yet
     int dispatching_ = 0;
     std::uint64_t hierarchyVersion_ = 1;
+    inline static std::uint64_t lastId_ = 0;
+    std::uint64_t id_ = ++lastId_;
     std::uint64_t cachedVersion_ = 0;
     bool quitPending_ = false;
     bool quit_ = false;

@@ -40,7 +40,17 @@ Interactable* InteractionManager::FirstAlong(const Transform& eye, const glm::ve
 void InteractionManager::Scan() {
     const Transform& eye = cameraTransform ? *cameraTransform : transform();
     Interactable* found = FirstAlong(eye, eye.forward());
-    if (!found && assistDegrees > 0.0f) {
+    // The sixteen assist rays are cast again only when the eye moved, or every few frames for
+    // what moves into a still view: a player standing still paid them every frame.
+    const std::uint64_t eyeStamp = eye.worldStamp();
+    const bool eyeMoved = eyeStamp != assistEyeStamp_;
+    assistEyeStamp_ = eyeStamp;
+    if (found || assistDegrees <= 0.0f) {
+        assistFresh_ = false;
+    } else if (!eyeMoved && assistFresh_ && ++assistSkipped_ < kAssistRecheckFrames) {
+        Interactable* kept = assistTarget_.get();
+        found = kept && kept->isActiveAndEnabled() ? kept : nullptr;
+    } else {
         constexpr int kRays = 8;
         for (float ring : {0.5f, 1.0f}) {
             const float off = glm::radians(assistDegrees * ring);
@@ -52,6 +62,9 @@ void InteractionManager::Scan() {
             }
             if (found) break;
         }
+        assistTarget_ = found;
+        assistFresh_ = true;
+        assistSkipped_ = 0;
     }
     target_ = found;
     if (found && !found->discovered) found->discoverObject();

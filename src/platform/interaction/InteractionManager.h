@@ -70,6 +70,12 @@ private:
     std::vector<CarriedCollider> carriedColliders_;
 
     Ref<Interactable> target_;
+    // The assist rays' last answer, kept while the eye holds still (recast every few frames).
+    static constexpr int kAssistRecheckFrames = 6;
+    Ref<Interactable> assistTarget_;
+    std::uint64_t assistEyeStamp_ = 0;
+    int assistSkipped_ = 0;
+    bool assistFresh_ = false;
     bool usePressed_ = false;
 };
 
