@@ -141,6 +141,15 @@ protected:
 
 float Luma(glm::u8vec4 c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; }
 
+// Mean absolute difference of the colour channels, 0 to 255.
+double MeanDifference(const Bitmap& a, const Bitmap& b) {
+    double diff = 0;
+    for (int y = 0; y < a.Height(); ++y)
+        for (int x = 0; x < a.Width(); ++x)
+            for (int ch = 0; ch < 3; ++ch) diff += std::abs(int(a.At(x, y)[ch]) - int(b.At(x, y)[ch]));
+    return diff / (double(a.Width()) * a.Height() * 3);
+}
+
 TEST_F(QualityFrame, ShadowMapDarkensTheGroundBehindTheBoxOnly) {
     RenderSettings blobOnly;
     RenderSettings mapped;
@@ -164,22 +173,22 @@ TEST_F(QualityFrame, ShadowMapDarkensTheGroundBehindTheBoxOnly) {
 
 TEST_F(QualityFrame, ScaledViewLooksTheSameUnderAnIdenticalUi) {
     RenderSettings full;
-    RenderSettings half;
-    half.renderScale = 0.5f;
     const Bitmap a = Draw(full, 0.0f);
-    const Bitmap b = Draw(half, 0.0f);
-    double diff = 0;
-    for (int y = 0; y < kSize.y; ++y)
-        for (int x = 0; x < kSize.x; ++x)
-            for (int ch = 0; ch < 3; ++ch) diff += std::abs(int(a.At(x, y)[ch]) - int(b.At(x, y)[ch]));
-    EXPECT_LT(diff / (kSize.x * kSize.y * 3), 4.0) << "the half-resolution view is the same picture";
-    // The UI is drawn at full resolution over it: the opaque panel and its text match exactly.
-    int differing = 0;
-    for (int y = int(kPanel.y) + 1; y < int(kPanel.y + kPanel.h) - 1; ++y)
-        for (int x = int(kPanel.x) + 1; x < int(kPanel.x + kPanel.w) - 1; ++x)
-            differing += a.At(x, y) != b.At(x, y);
-    EXPECT_EQ(differing, 0);
-    EXPECT_EQ(renderer_->SceneSize(), kSize / 2);
+    for (bool blocky : {false, true}) {
+        SCOPED_TRACE(blocky ? "pixels repeated" : "pixels filtered");
+        RenderSettings half;
+        half.renderScale = 0.5f;
+        half.blockyUpscale = blocky;
+        const Bitmap b = Draw(half, 0.0f);
+        EXPECT_LT(MeanDifference(a, b), 4.0) << "the half-resolution view is the same picture";
+        // The UI is drawn at full resolution over it: the opaque panel and its text match exactly.
+        int differing = 0;
+        for (int y = int(kPanel.y) + 1; y < int(kPanel.y + kPanel.h) - 1; ++y)
+            for (int x = int(kPanel.x) + 1; x < int(kPanel.x + kPanel.w) - 1; ++x)
+                differing += a.At(x, y) != b.At(x, y);
+        EXPECT_EQ(differing, 0);
+        EXPECT_EQ(renderer_->SceneSize(), kSize / 2);
+    }
 }
 
 TEST_F(QualityFrame, LightAtTheCornersLooksLikeLightPerPixelAndKeepsTheShadow) {
@@ -189,11 +198,7 @@ TEST_F(QualityFrame, LightAtTheCornersLooksLikeLightPerPixelAndKeepsTheShadow) {
     perVertex.vertexLighting = true;
     const Bitmap a = Draw(perPixel, 10.0f);
     const Bitmap b = Draw(perVertex, 10.0f);
-    double diff = 0;
-    for (int y = 0; y < kSize.y; ++y)
-        for (int x = 0; x < kSize.x; ++x)
-            for (int ch = 0; ch < 3; ++ch) diff += std::abs(int(a.At(x, y)[ch]) - int(b.At(x, y)[ch]));
-    EXPECT_LT(diff / (kSize.x * kSize.y * 3), 4.0) << "the same picture, give or take the highlights";
+    EXPECT_LT(MeanDifference(a, b), 4.0) << "the same picture, give or take the highlights";
     RenderSettings unshadowed = perVertex;
     unshadowed.shadowMapSize = 0;
     const Bitmap plain = Draw(unshadowed, 10.0f);

@@ -109,6 +109,7 @@ std::shared_ptr<rs::Texture> PosterTexture(glm::vec4 back, glm::vec4 shape, int 
             paint.RoundedRect({0.35f, 0.1f}, {0.65f, 0.22f}, 0.04f, rs::Paint(shape));
         }
         paint.RoundedRect({0.12f, 0.78f}, {0.88f, 0.9f}, 0.03f, rs::Paint({1.0f, 1.0f, 1.0f, 0.9f}));
+        bitmap.FlipVertical();  // the stood-up plane shows its first row at the bottom
         return bitmap;
     });
 }
@@ -120,8 +121,8 @@ void Poster(GameObject* parent, glm::vec3 position, glm::vec3 euler, glm::vec4 b
     material->SetTexture(PosterTexture(back, shape, kind));
     material->unlit = true;
     Props::Shape("Print", poster, rs::MeshData::Plane({0.8f, 1.1f}), material, {0.0f, 0.0f, 0.0f}, {90.0f, 0.0f, 0.0f});
-    Props::WorldText("Caption", poster, {0.0f, -0.42f, -0.01f}, 180.0f, {0.7f, 0.14f}, caption, 9.0f,
-              {0.1f, 0.1f, 0.1f, 1.0f});
+    // The print and its caption face the poster's +z, into the room.
+    Props::WorldText("Caption", poster, {0.0f, -0.375f, 0.01f}, 0.0f, {0.7f, 0.14f}, caption, 9.0f, {0.1f, 0.1f, 0.1f, 1.0f});
 }
 
 void BuildShell(GameObject* mart) {
@@ -158,9 +159,9 @@ void BuildShell(GameObject* mart) {
             Props::Shape("CeilingLight", mart, rs::MeshData::Box({1.4f, 0.05f, 0.35f}), Props::Paint({1.0f, 0.98f, 0.9f}, 1.2f),
                      {x, 3.94f, z});
     Poster(mart, {-6.99f, 2.4f, 10.6f}, {0.0f, 90.0f, 0.0f}, {0.95f, 0.8f, 0.2f, 1.0f}, {0.85f, 0.15f, 0.1f, 1.0f}, 0, "SALE");
-    Poster(mart, {-3.0f, 2.6f, 16.89f}, {0.0f, 0.0f, 0.0f}, {0.2f, 0.55f, 0.9f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f}, 1, "FRESH");
+    Poster(mart, {-3.0f, 2.6f, 16.89f}, {0.0f, 180.0f, 0.0f}, {0.2f, 0.55f, 0.9f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f}, 1, "FRESH");
     Poster(mart, {6.99f, 2.4f, 15.5f}, {0.0f, -90.0f, 0.0f}, {0.3f, 0.75f, 0.35f, 1.0f}, {1.0f, 0.95f, 0.6f, 1.0f}, 2, "COFFEE");
-    Poster(mart, {-5.5f, 2.6f, 9.12f}, {0.0f, 180.0f, 0.0f}, {0.85f, 0.2f, 0.3f, 1.0f}, {1.0f, 0.9f, 0.3f, 1.0f}, 0, "2 FOR 1");
+    Poster(mart, {-5.5f, 2.6f, 9.12f}, {0.0f, 0.0f, 0.0f}, {0.85f, 0.2f, 0.3f, 1.0f}, {1.0f, 0.9f, 0.3f, 1.0f}, 0, "2 FOR 1");
 }
 
 void BuildDoor(GameObject* mart, GameObject& player) {

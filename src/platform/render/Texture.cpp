@@ -128,7 +128,10 @@ bool Texture::Bind(int unit, bool decodeSrgb) {
         dirty_ = true;
     }
     glActiveTexture(GL_TEXTURE0 + unit);
-    if (!name_) glGenTextures(1, &name_);
+    if (!name_) {
+        glGenTextures(1, &name_);
+        decoding_ = true;  // a new texture object decodes; a re-upload keeps the object's choice
+    }
     glBindTexture(GL_TEXTURE_2D, name_);
     if (dirty_) {
         Realize(false);
@@ -152,7 +155,6 @@ bool Texture::Bind(int unit, bool decodeSrgb) {
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 1000);
         }
         dirty_ = false;
-        decoding_ = true;
         if (make_ && !keep_) {
             pixels_ = Bitmap();
             held_ = false;
