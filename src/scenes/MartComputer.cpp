@@ -8,6 +8,7 @@
 #include "economy/UI_Manager.h"
 #include "mart/ComputerScreenHome.h"
 #include "mart/CounterManager.h"
+#include "mart/CustomerController.h"
 #include "mart/InventoryManager.h"
 #include "mart/ItemData.h"
 #include "mart/ItemInfoDataUI.h"
@@ -237,6 +238,8 @@ ItemsList* BuildMartComputer(UI_Manager& hud, const MartSettings& settings, cons
     inventory->onDelivered.push_back([c = Ref<GameObject>(computer), d = Ref<GameObject>(inventory->DeliveryReadyScreen)] {
         d->SetActive(false);
         c->SetActive(false);
+        if (CounterManager::instance && CounterManager::instance->currentCustomerServed)
+            CounterManager::instance->currentCustomerServed->StockArrived();
     });
 
     // The refusal, on the item-not-available panel; its back button keeps the customer waiting.
