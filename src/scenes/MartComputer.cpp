@@ -172,7 +172,8 @@ ItemsList* BuildMartComputer(UI_Manager& hud, const MartSettings& settings, cons
         });
     const int price = settings.carWashPrice;
     Hud::Button("ServicePurchasedOpen", main, {0.5f, 0.5f}, {0.0f, -100.0f}, {520.0f, 140.0f}, "Car Wash", Hud::kButton)
-        ->onClick.push_back([inv, price, c = Ref<GameObject>(carWash)] {
+        ->onClick.push_back([inv, price, c = Ref<GameObject>(carWash), h = Ref<GameObject>(main)] {
+            h->SetActive(false);  // as the market does, so its buttons do not show through
             c->SetActive(true);
             inv->ServicePurchasedOpen(price);
         });
