@@ -230,7 +230,7 @@ TEST(StationHudSettingsTest, BadFilesFallBackToTheBuiltInTextsWithAWarning) {
     EXPECT_EQ(missing.Text("CarsWaiting"), StationHudSettings::Defaults().Text("CarsWaiting"));
     EXPECT_EQ(log.CountContaining(rs::LogLevel::Warning, "'/nonexistent/hud.json' could not be read (no such file)"), 1);
 
-    const std::string path = ::testing::TempDir() + "hud_bad.json";
+    const std::string path = ::testing::TempDir() + "hud_bad_" + std::to_string(::getpid()) + ".json";
     for (const char* text : {"{ not json", "[1, 2]", R"({"texts": {"CarsWaiting": 7}, "selfClosingSeconds": {"GainMoreXP": -1}})"}) {
         SCOPED_TRACE(text);
         { std::ofstream(path) << text; }

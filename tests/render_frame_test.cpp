@@ -1,5 +1,6 @@
 // Frames drawn through the real GL path (Mesa llvmpipe under Xvfb) and read back.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -132,7 +133,7 @@ TEST_F(RenderFrame, LitSceneWithLabelReadsBackWhereDrawn) {
 }
 
 TEST_F(RenderFrame, ScaledCaptureMatchesTheScreen) {
-    std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "roadside_capture_test";
+    std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / ("roadside_capture_test_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::string path = (dir / "shots" / "scene x2.png").string();
     RecordScene();
@@ -333,3 +334,20 @@ TEST(RenderWindow, CreateFailsCleanlyWithoutADisplay) {
 
 }  // namespace
 }  // namespace rs
+
+TEST(WindowSize, AnAskedForSizeShrinksToTheScreenKeepingItsShape) {
+    struct Case {
+        glm::ivec2 wanted, room, expected;
+    };
+    const Case cases[] = {
+        {{1280, 720}, {1920, 1080}, {1280, 720}},  // fits: unchanged
+        {{1280, 720}, {1280, 720}, {1280, 720}},   // exactly fits
+        {{1280, 720}, {960, 540}, {960, 540}},     // small screen, same shape
+        {{1280, 720}, {1024, 768}, {1024, 576}},   // narrower screen: width bounds it
+        {{720, 1280}, {1920, 1050}, {590, 1050}},  // tall window on a wide screen: height bounds it
+        {{1280, 720}, {0, 0}, {1280, 720}},        // display size unknown
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(rs::FitInside(c.wanted, c.room), c.expected) << c.wanted.x << "x" << c.wanted.y << " in " << c.room.x << "x" << c.room.y;
+    }
+}

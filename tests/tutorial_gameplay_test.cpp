@@ -62,9 +62,11 @@ TEST_F(TutorialPlayTest, ForecourtStaysQuietDuringTheTutorialAndTheFirstFuelling
     WalkToPump();
     ASSERT_EQ(Interact("GasNozzle"), "");
     EXPECT_FALSE(Tutorial().NozzleObj->activeSelf()) << "taking the nozzle hides its marker";
+    ASSERT_TRUE(Tutorial().NotificationBar->activeSelf()) << "the opening instruction";
     ASSERT_EQ(Interact("FuelTankForCars_Interactable"), "");
     EXPECT_EQ(rs::PlayerPrefs::GetInt("ShowTutorial"), 0);
     EXPECT_FALSE(Tutorial().gameObject().activeSelf());
+    EXPECT_FALSE(Tutorial().NotificationBar->activeSelf()) << "no stale instruction once the tutorial is over";
 
     // For good: the next opening of the station hides the tutorial at once and announces cars.
     ASSERT_TRUE(engine.scenes().LoadNow("GamePlay"));

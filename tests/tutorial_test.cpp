@@ -178,7 +178,7 @@ TEST(TutorialSettingsTest, ShippedHandsLoadAndABadListKeepsTheBuiltInOnes) {
     rs::Engine engine{rs::EngineOptions{}};
     TutorialSettings shipped = TutorialSettings::Load();
     EXPECT_GE(shipped.hands.size(), 3u);
-    const std::string path = ::testing::TempDir() + "hud_tutorial_bad.json";
+    const std::string path = ::testing::TempDir() + "hud_tutorial_bad_" + std::to_string(::getpid()) + ".json";
     for (const char* text : {R"({"hands": []})", R"({"hands": [{"text": "a"}, {"anchor": [0, 0]}]})", R"({"markerSpacing": -1})", "nope"}) {
         SCOPED_TRACE(text);
         { std::ofstream(path) << text; }

@@ -237,7 +237,7 @@ CarWashGuide::Step GuideStep(GameObject* parent, const std::string& name, const 
     cone.RecalculateNormals();
     auto glow = Props::Paint(kGuideColour, 1.0f);
     glow->unlit = true;
-    Props::Shape("Cone", floater, cone, glow, {0.0f, 0.35f, 0.0f});
+    Props::Shape("Cone", floater, cone, glow, {0.0f, 0.3f, 0.0f});
     step.caption = Props::WorldText("Caption", floater, captionOffset, 0.0f, {2.0f, 0.36f}, caption, 26.0f,
                                     {1.0f, 1.0f, 1.0f, 1.0f})
                        ->gameObject()
@@ -259,7 +259,7 @@ void BuildGuide(Wash& w) {
     g->toSwitch = GuideStep(guide, "ToSwitch",
                             {{5.4f, y, 13.4f}, {5.0f, y, 14.9f}, {2.6f, y, 14.9f}, {0.0f, y, 10.2f}, {0.0f, y, 7.0f}, {10.0f, y, 4.5f}, {21.5f, y, 1.3f}, {kX0 + 0.6f, y, 1.3f},
                              {kX0 + 2.5f, y, -1.0f}, {kSwitchAt.x - 0.6f, y, kSwitchAt.z + 1.6f}},
-                            kSwitchAt + glm::vec3(0.0f, 0.45f, 0.0f), "OPEN SHUTTER", {-0.9f, 0.75f, 1.0f});
+                            kSwitchAt + glm::vec3(0.0f, 0.4f, 0.0f), "OPEN SHUTTER", {-0.9f, 0.6f, 1.0f});
     g->toStand = GuideStep(guide, "ToStand",
                            {{kSwitchAt.x - 0.6f, y, kSwitchAt.z + 1.6f}, {kX0 + 2.5f, y, -3.6f}, {kStandAt.x + 0.9f, y, kStandAt.z}},
                            kStandAt + glm::vec3(0.0f, 1.4f, 0.0f), "TAKE THE GUN", {1.0f, 0.65f, 0.0f});

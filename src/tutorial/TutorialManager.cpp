@@ -47,4 +47,6 @@ void TutorialManager::GasStationDemo() {
 void TutorialManager::TutorialComplete() {
     PlayerPrefs::SetInt("ShowTutorial", 0);
     gameObject().SetActive(false);
+    // The last line sent the player to the pump; left up, it would go on saying so at the pump.
+    if (NotificationBar) NotificationBar->SetActive(false);
 }

@@ -6,6 +6,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
+
+#include <unistd.h>
 
 #include "../log_expectations_support.h"
 #include "audio/clips/GameClips.h"
@@ -144,7 +147,8 @@ TEST_F(SynthClips, DumpsWavFiles) {
     rs::testing::ExpectLogLine("cannot write WAV file");
     const char* env = std::getenv("ROADSIDE_AUDIO_DUMP");
     const std::filesystem::path dir = env ? std::filesystem::path(env)
-                                          : std::filesystem::path(::testing::TempDir()) / "roadside_clips";
+                                          : std::filesystem::path(::testing::TempDir()) /
+                                                ("roadside_clips-" + std::to_string(getpid()));  // suites run side by side
     std::filesystem::create_directories(dir);
     for (const std::string& name : library_->Names()) {
         AudioClipPtr c = library_->Get(name);

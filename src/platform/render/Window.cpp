@@ -13,6 +13,19 @@
 namespace rs {
 namespace {
 
+// A window taller or wider than the screen hides the HUD's edges and the buttons on them, so
+// an asked-for size shrinks to the display's usable area, keeping its shape.
+glm::ivec2 WindowSizeFor(const WindowSettings& s) {
+    const glm::ivec2 wanted{std::max(1, s.width), std::max(1, s.height)};
+    SDL_Rect usable{};
+    if (s.fullscreen || SDL_GetDisplayUsableBounds(0, &usable) != 0) return wanted;
+    const glm::ivec2 fitted = FitInside(wanted, {usable.w, usable.h});
+    if (fitted != wanted)
+        Log::Info("window: {}x{} does not fit the screen's {}x{}; opening at {}x{}", wanted.x, wanted.y, usable.w, usable.h,
+                  fitted.x, fitted.y);
+    return fitted;
+}
+
 SDL_Window* OpenWindow(const WindowSettings& s, int samples) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, s.gles ? 0 : 3);
@@ -28,11 +41,17 @@ SDL_Window* OpenWindow(const WindowSettings& s, int samples) {
     if (s.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (s.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     flags |= s.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
-    return SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(1, s.width),
-                            std::max(1, s.height), flags);
+    const glm::ivec2 size = WindowSizeFor(s);
+    return SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y, flags);
 }
 
 }  // namespace
+
+glm::ivec2 FitInside(glm::ivec2 wanted, glm::ivec2 room) {
+    if (room.x <= 0 || room.y <= 0 || (wanted.x <= room.x && wanted.y <= room.y)) return wanted;
+    const double scale = std::min(double(room.x) / wanted.x, double(room.y) / wanted.y);
+    return {std::max(1, int(wanted.x * scale)), std::max(1, int(wanted.y * scale))};
+}
 
 std::unique_ptr<Window> Window::Create(const WindowSettings& settings) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {

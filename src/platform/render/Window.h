@@ -31,6 +31,10 @@ struct WindowSettings {
     bool gles = false;
 };
 
+// The largest size of the same shape as `wanted` that fits inside `room` (a display's usable
+// area); `wanted` itself when it already fits or the room is unknown (zero).
+glm::ivec2 FitInside(glm::ivec2 wanted, glm::ivec2 room);
+
 class Window {
 public:
     // What the caller prints before exiting when Create fails.
