@@ -1,6 +1,7 @@
 // The `roadside` executable: parses the command line, opens the saved progress, starts the
 // platform (a window unless --headless) and runs the game until it quits.
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <random>
@@ -46,6 +47,7 @@ struct Options {
     std::string scene;
     int fps = 60;
     bool vsync = true;
+    std::string windowSize = "1280x720";
     bool autoplay = false;
     double minutes = 10.0;
     std::string acks;
@@ -111,6 +113,17 @@ int main(int argc, char** argv) {
     app.add_option("--scene", o.scene, "Open this scene instead of the start screen")->check(notEmpty);
     app.add_option("--fps", o.fps, "Target frame rate of the window (0: no cap beyond vsync)")->check(CLI::NonNegativeNumber);
     app.add_option("--vsync", o.vsync, "Wait for the display's refresh (on/off)");
+    const CLI::Validator windowSize(
+        [](std::string& v) {
+            int w = 0, h = 0;
+            char x = 0, rest = 0;
+            const int got = std::sscanf(v.c_str(), "%d%c%d%c", &w, &x, &h, &rest);
+            if (got != 3 || (x != 'x' && x != 'X') || w < 320 || h < 240 || w > 7680 || h > 4320)
+                return std::string("must be WIDTHxHEIGHT, 320x240 to 7680x4320");
+            return std::string();
+        },
+        "WxH");
+    app.add_option("--window", o.windowSize, "Size of the window in pixels (default 1280x720)")->check(windowSize);
     app.add_flag("--autoplay", o.autoplay, "Let the player bot run the station, then write its ledger to the data folder");
     app.add_option("--minutes", o.minutes, "Simulated minutes of --autoplay (default 10)")
         ->check(CLI::Range(0.0, kMaxSeconds / 60.0));
@@ -168,6 +181,7 @@ int main(int argc, char** argv) {
     rs::WindowSettings window;
     window.targetFrameRate = o.fps;
     window.vsync = o.vsync;
+    std::sscanf(o.windowSize.c_str(), "%d%*c%d", &window.width, &window.height);
     if (!o.headless && !rs::RenderModule::Install(engine, window)) {
         std::cerr << rs::Window::kNoDisplayMessage << "\n";
         return 1;

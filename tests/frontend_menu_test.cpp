@@ -3,12 +3,15 @@
 #include "audio/SoundManager.h"
 #include "core/GameManager.h"
 #include "engine_test_support.h"
+#include "ui_layout_support.h"
 #include "frontend/MainMenuRateUsHandler.h"
 #include "frontend/MainMenueHandler.h"
 #include "platform/audio/Audio.h"
 #include "platform/device/Device.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/render/FontCache.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/UiSystem.h"
 #include "scenes/GameBoot.h"
 
 namespace {
@@ -101,6 +104,20 @@ TEST_F(MainMenuTest, PanelsOpenAndCloseAndSwitchesShowTheirState) {
     EXPECT_FALSE(menu.ExitPanal->activeSelf());
     engine.StepFrames(1);
     EXPECT_FALSE(engine.quitRequested());
+}
+
+TEST_F(MainMenuTest, SettingsCardLabelsStayClearOfTheirSwitches) {
+    rs::UiSystem::Of(engine);
+    MainMenueHandler& menu = OpenMenu();
+    menu.Setting();
+    rs::FontCache fonts;
+    if (fonts.Get(40.0f, true) == nullptr) GTEST_SKIP() << "DejaVu fonts are not installed";
+    for (const glm::vec2 screen : {glm::vec2{1280, 720}, glm::vec2{800, 600}, glm::vec2{720, 1280}}) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(screen.x)) + "x" + std::to_string(static_cast<int>(screen.y)));
+        engine.input().screenSize = screen;
+        engine.StepFrames(1);
+        EXPECT_EQ(ui_layout_test::TextCollisions(fonts, *menu.SettingPanal, screen), "");
+    }
 }
 
 TEST_F(MainMenuTest, GraphicsQualityButtonsSaveTheChoiceAndLightTheirLamp) {

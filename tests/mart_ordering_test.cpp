@@ -135,6 +135,7 @@ TEST_F(MartMenuTest, TheCarWashIsBoughtOnlyWithEnoughCoinsAndStaysBought) {
     OpenComputer();
     Click("ServicePurchasedOpen");
     EXPECT_TRUE(Inventory().CarWashScreen->activeInHierarchy());
+    EXPECT_FALSE(Inventory().MainMenuObj->activeSelf()) << "the main screen's buttons would show through";
     EXPECT_EQ(Inventory().ServicePurchaseNotifText->text.rfind("Sorry, you dont have enough coins", 0), 0u);
     EXPECT_TRUE(Inventory().VideoAdButtonForCarWash->gameObject().activeSelf());
     EXPECT_FALSE(Inventory().BuyBusinessButton->interactable);
@@ -144,6 +145,7 @@ TEST_F(MartMenuTest, TheCarWashIsBoughtOnlyWithEnoughCoinsAndStaysBought) {
 
     rs::PlayerPrefs::SetInt("TotalCoins", 5000);
     ClickOn(Inventory().CarWashScreen, "Back");
+    EXPECT_TRUE(Inventory().MainMenuObj->activeSelf());
     Click("ServicePurchasedOpen");
     EXPECT_EQ(Inventory().ServicePurchaseNotifText->text, "Are you sure you want to buy this service for 5000 coins?");
     Click("BuyBusinessButton");

@@ -113,6 +113,29 @@ TEST_F(MartTest, FirstRunOrdersStockServesACustomerAndRefusesTheNext) {
     EXPECT_EQ(log.CountLevel(rs::LogLevel::Warning), 0) << "no empty reference or failed walk on the way";
 }
 
+// A customer who reached the counter while the order was on its way is not sent off with an
+// OUT OF STOCK sign once the goods have landed.
+TEST_F(MartTest, StockLandingWhileACustomerWaitsOffersTheSale) {
+    Customers().MaxNumberOfCustomersCanSpawn = 1;
+    CustomerController& waiting = CustomerAtCounter(0);
+    ASSERT_TRUE(Counter().DealWithCustomerObj->activeSelf());
+
+    OpenMarket();
+    Order({0});
+    Click("PayButtonPressed");
+    Advance(6.1);
+    ASSERT_EQ(Item(0).AvailableQuantity, 1);
+    EXPECT_FALSE(Counter().DealWithCustomerObj->activeSelf());
+    EXPECT_TRUE(Counter().SaleItemObjActivator->activeSelf());
+    EXPECT_EQ(Counter().CurrentItemPurchase.get(), Counter().itemsAvailable[0].get());
+    EXPECT_TRUE(Counter().CurrentItemPurchase->activeSelf());
+    EXPECT_EQ(waiting.currentMood, CustomerController::CustomerState::Excited);
+
+    StandBehindCounter();
+    ASSERT_EQ(Interact("SaleItemObjActivator"), "");
+    EXPECT_TRUE(RunUntil(8.0, [&] { return Item(0).AvailableQuantity == 0; })) << "the sale goes through";
+}
+
 TEST_F(MartTest, ARefusalNeverTakesXpBelowZero) {
     rs::PlayerPrefs::SetInt("XP", 1);
     Customers().MaxNumberOfCustomersCanSpawn = 1;

@@ -1,7 +1,9 @@
 // Ways back at the station: Escape and the gamepad close the topmost screen, the pause menu
 // stops time and puts it back, its switches and mouse setting act, and it leaves for the menu
-// or out of the game. Also the desktop's hold-to-fill keys and the touch-only controls.
+// or out of the game, and its lettering reads clear at any window size. Also the desktop's
+// hold-to-fill keys (which never turn into a jump) and the touch-only controls.
 #include "forecourt_support.h"
+#include "ui_layout_support.h"
 
 #include "controls/MouseSensitivity.h"
 #include "core/GameManager.h"
@@ -11,11 +13,13 @@
 #include "platform/audio/AudioMixer.h"
 #include "platform/input/TouchOnlyGraphics.h"
 #include "platform/interaction/FirstPersonPlayer.h"
+#include "platform/render/FontCache.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/PanelStack.h"
 #include "platform/ui/FillImage.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiSystem.h"
 
 namespace {
 
@@ -177,13 +181,55 @@ TEST_F(StationPauseTest, HeldSpaceOrPadAFillsAsTheButtonDoes) {
     }
 }
 
+TEST_F(StationPauseTest, SpaceHeldFromTheFillIntoWalkingIsNoJumpButAFreshPressIs) {
+    CarAtPump(10.0f);
+    TakeNozzleAndUseTank();
+    ASSERT_TRUE(Hud().CarFuelManagerPanel->activeSelf());
+    In().SetKey("space", true);
+    for (int i = 0; i < 3000 && Hud().CarFuelManagerPanel->activeSelf(); ++i) Frame();
+    ASSERT_FALSE(Hud().CarFuelManagerPanel->activeSelf()) << "the car is full and the panel closed";
+    auto height = [&] { return Find("Player")->transform().position().y; };
+    Advance(0.3);
+    const float ground = height();
+    Advance(0.6);  // still held, walking again
+    EXPECT_NEAR(height(), ground, 0.05f) << "the held fill key lifted the player";
+    In().SetKey("space", false);
+    Frame();
+    In().SetKey("space", true);
+    Advance(0.15);
+    EXPECT_GT(height(), ground + 0.3f) << "a fresh press while walking jumps";
+    In().SetKey("space", false);
+}
+
+TEST_F(StationPauseTest, PauseMenuLabelsStayClearOfTheirControlsAndOnScreenAtEverySize) {
+    rs::UiSystem::Of(engine);
+    Frame();
+    Menu().Pause();
+    rs::FontCache fonts;
+    if (fonts.Get(40.0f, true) == nullptr) GTEST_SKIP() << "DejaVu fonts are not installed";
+    for (const glm::vec2 screen : {glm::vec2{1280, 720}, glm::vec2{800, 600}, glm::vec2{720, 1280}, glm::vec2{1920, 1080}}) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(screen.x)) + "x" + std::to_string(static_cast<int>(screen.y)));
+        In().screenSize = screen;
+        Frame();
+        EXPECT_EQ(ui_layout_test::TextCollisions(fonts, *Menu().PausePanel, screen), "");
+        // The card and the buttons under it are whole on the screen.
+        for (const char* name : {"PauseCard", "Resume", "Quit"}) {
+            const rs::Rect& r = Find(name)->GetComponent<rs::RectTransform>()->screenRect();
+            EXPECT_TRUE(r.x >= 0.0f && r.y >= 0.0f && r.x + r.w <= screen.x && r.y + r.h <= screen.y) << name;
+        }
+    }
+}
+
 TEST_F(StationPauseTest, TouchControlsDrawOnlyForATouchPlayer) {
     auto drawn = [&](const std::string& name) { return Find(name)->GetComponent<rs::Image>()->enabled(); };
+    auto hintDrawn = [&] { return Find("EscHint")->GetComponent<rs::Text>()->enabled(); };
     Frame();
     for (const char* name : {"fixedJoystick", "PressUse", "Pause"}) EXPECT_FALSE(drawn(name)) << name;
+    EXPECT_TRUE(hintDrawn()) << "the objective names the key that closes it";
     In().TouchDown(0, {900.0f, 400.0f});
     Frame();
     for (const char* name : {"fixedJoystick", "PressUse", "Pause"}) EXPECT_TRUE(drawn(name)) << name;
+    EXPECT_FALSE(hintDrawn()) << "a touch player taps the X";
     EXPECT_FALSE(Walker().mouseCaptured()) << "a touch screen's cursor is left alone";
     In().TouchUp(0, {900.0f, 400.0f});
     In().SetGamepadButton("x", true);
@@ -198,9 +244,12 @@ TEST_F(StationPauseTest, TouchControlsDrawOnlyForATouchPlayer) {
 }
 
 TEST_F(StationPauseTest, CoinChangesCountUpWhereTheyLandAndTheLabelKeepsItsText) {
+    rs::UiSystem::Of(engine);
+    In().screenSize = {1280, 720};
     Frame();
     rs::Text& coins = *Hud().TotalCoins;
     const int start = std::stoi(coins.text);
+    rs::FontCache fonts;
     struct Case {
         int delta;
         std::string floated;
@@ -214,7 +263,19 @@ TEST_F(StationPauseTest, CoinChangesCountUpWhereTheyLandAndTheLabelKeepsItsText)
         EXPECT_EQ(TextOf("Change"), c.floated);
         const int midway = std::stoi(Find("TotalCoins")->FindChild("Shown")->GetComponent<rs::Text>()->text);
         EXPECT_TRUE(c.delta > 0 ? midway < before + c.delta : midway > before + c.delta) << midway;
-        Advance(1.5);
+        for (int step = 0; step < 3; ++step, Advance(0.3)) {
+            const auto ink = [&](const char* name) {
+                GameObject* o = Find(name);
+                const rs::Rect& r = o->GetComponent<rs::RectTransform>()->screenRect();
+                const glm::vec2 screen = In().screenSize;
+                const float unit = o->GetComponentInParent<rs::Canvas>()->ScaleFactor(screen);
+                return o->GetComponent<rs::Text>()->InkBox(fonts, {r.x, screen.y - r.y - r.h, r.w, r.h}, unit);
+            };
+            if (fonts.Get(40.0f, true)) {
+                EXPECT_FALSE(ui_layout_test::Overlap(ink("Change"), ink("TotalCoins"))) << "the float covers the counter's digits";
+            }
+        }
+        Advance(0.6);
         EXPECT_FALSE(Find("TotalCoins")->FindChild("Shown")->activeSelf());
         EXPECT_FLOAT_EQ(coins.color.a, 1.0f);
     }

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "engine_test_support.h"
+#include "ui_layout_support.h"
+#include "platform/render/FontCache.h"
 #include "platform/ui/UiBuilders.h"
 #include "platform/ui/UiSystem.h"
 
@@ -82,6 +84,42 @@ TEST_F(UiTest, MatchWidthKeepsTheWidthInstead) {
     Frame();
     const float s = 2560.0f / 1920.0f;
     ExpectRect(corner->screenRect(), {2560 - 220 * s, 1080 - 120 * s, 200 * s, 100 * s});
+}
+
+TEST_F(UiTest, FittingTheWholeReferenceShrinksToTheNarrowerSide) {
+    canvas->fitWholeReference = true;
+    RectTransform* card = ui::CreateElement("Card", &Root(), {0.5f, 0.5f}, {0, 0}, {1920, 1080})->GetComponent<RectTransform>();
+    for (const glm::vec2 screen : {glm::vec2{720, 1280}, glm::vec2{2560, 1080}, glm::vec2{1280, 720}}) {
+        SetScreen(screen);
+        Frame();
+        const float s = std::min(screen.x / 1920.0f, screen.y / 1080.0f);
+        ExpectRect(card->screenRect(), {(screen.x - 1920 * s) * 0.5f, (screen.y - 1080 * s) * 0.5f, 1920 * s, 1080 * s});
+    }
+}
+
+// A caption beside a control in a row too narrow for it: drawn as is it runs out of its box
+// and under the control; shrunk to fit, it reads clear.
+TEST_F(UiTest, ShrinkToFitKeepsACaptionOffTheControlBesideIt) {
+    FontCache fonts;
+    if (!fonts.Get(40.0f, true)) GTEST_SKIP() << "DejaVu fonts are not installed";
+    GameObject* row = ui::CreateElement("Row", &Root(), {0.5f, 0.5f}, {0, 0}, {700, 120});
+    Text* caption = ui::CreateLabel("Caption", row, {0.0f, 0.5f}, {0, 0}, {300, 120}, "Graphics quality", 52.0f, TextAnchor::MiddleLeft);
+    caption->bold = true;
+    caption->wrap = false;
+    ui::CreateButton("Low", row, {1.0f, 0.5f}, {0, 0}, {360, 100}, "LOW", {0.1f, 0.1f, 0.1f, 1.0f});
+    struct Case {
+        bool shrink;
+        bool clear;
+    };
+    for (const Case c : {Case{false, false}, Case{true, true}}) {
+        caption->shrinkToFit = c.shrink;
+        Frame();
+        const std::string faults = ui_layout_test::TextCollisions(fonts, *row, {1920, 1080});
+        EXPECT_EQ(faults.empty(), c.clear) << faults;
+        if (!c.clear) {
+            EXPECT_NE(faults.find("runs out of its box"), std::string::npos) << faults;
+        }
+    }
 }
 
 TEST_F(UiTest, TopmostTargetTakesThePress) {

@@ -36,7 +36,7 @@ void characterController::Update() {
     const float movementDirectionY = moveDirection.y;
     moveDirection = forward * curSpeedX + right * curSpeedY;
 
-    if (input.GetButton("Jump") && canMove && characterCont->isGrounded()) moveDirection.y = jumpSpeed;
+    if (input.GetButtonDown("Jump") && canMove && characterCont->isGrounded()) moveDirection.y = jumpSpeed;
     else moveDirection.y = movementDirectionY;
     // On the ground the vertical speed is left as it was: a landing keeps its speed until a jump.
     if (!characterCont->isGrounded()) moveDirection.y -= gravity * dt;

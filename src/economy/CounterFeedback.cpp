@@ -1,7 +1,9 @@
 #include "economy/CounterFeedback.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <string>
 
 #include "platform/engine/Engine.h"
 #include "platform/ui/RectTransform.h"
@@ -42,6 +44,10 @@ void CounterFeedback::LateUpdate() {
                 floater->color = delta > 0 ? glm::vec4(0.45f, 1.0f, 0.45f, 1.0f) : glm::vec4(1.0f, 0.4f, 0.35f, 1.0f);
                 floater->gameObject().SetActive(true);
                 floating_ = 0.0f;
+                // The HUD's digits are all one width, a little over two thirds of the size:
+                // start past the longer of the old and new numbers.
+                const std::size_t digits = std::max(std::to_string(from_).size(), counter->text.size());
+                floatStart_ = floatHome_ + glm::vec2(counter->fontSize * 0.7f * static_cast<float>(digits) + floatGap, 0.0f);
             }
             if (onChange) onChange(delta);
         }
@@ -57,7 +63,7 @@ void CounterFeedback::LateUpdate() {
     if (floating_ >= 0.0f && floater) {
         floating_ += dt;
         const float t = std::min(floating_ / floatSeconds, 1.0f);
-        floater->GetComponent<rs::RectTransform>()->anchoredPosition = floatHome_ + glm::vec2(0.0f, floatRise * t);
+        floater->GetComponent<rs::RectTransform>()->anchoredPosition = floatStart_ + glm::vec2(0.0f, floatRise * t);
         floater->color.a = 1.0f - t * t;
         if (t >= 1.0f) {
             floating_ = -1.0f;

@@ -23,11 +23,7 @@ void GraphicsQualitySwitch::Refresh() {
 
 std::vector<rs::Button*> GraphicsQualitySwitch::BuildRow(GameObject& card, float y, const FrontendTexts& texts) {
     using Palette = MenuWidgets::Palette;
-    GameObject* row = GameObject::Create("GraphicsRow", &card);
-    rs::ui::Place(*row, {0.5f, 0.5f}, {0, y}, {860, 120});
-    rs::Text& label = *MenuWidgets::Label("Caption", row, texts.Get("settings.graphics"), 44.0f, Palette::Cream, true);
-    label.alignment = rs::TextAnchor::MiddleLeft;
-    rs::ui::Stretch(label.gameObject())->SetOffsets({20, 0}, {0, 0});
+    GameObject* row = MenuWidgets::SettingRow(card, "GraphicsRow", texts.Get("settings.graphics"), y, 52.0f, 500.0f);
     rs::Image& track = *rs::ui::CreateImage("Track", row, {0.05f, 0.06f, 0.12f, 1.0f}, 34.0f);
     rs::ui::Place(track.gameObject(), {1.0f, 0.5f}, {-10, 0}, {500, 112}, {1.0f, 0.5f});
 

@@ -18,6 +18,7 @@ rs::Button* CaptionAndPress(GameObject& o, const std::string& caption, float fon
     label->shadowColor = {0.0f, 0.0f, 0.0f, 0.45f};
     label->shadowOffset = {0.0f, -3.0f};
     label->wrap = false;
+    label->shrinkToFit = true;
     auto* button = o.AddComponent<rs::Button>();
     if (onClick) button->onClick.push_back(std::move(onClick));
     return button;
@@ -160,13 +161,22 @@ GameObject* MenuWidgets::Fade(const std::string& name, GameObject* parent, glm::
     return fade;
 }
 
+GameObject* MenuWidgets::SettingRow(GameObject& card, const char* rowName, const std::string& caption, float y,
+                                    float fontSize, float controlWidth) {
+    GameObject* row = GameObject::Create(rowName, &card);
+    rs::ui::Place(*row, {0.5f, 0.5f}, {0, y}, {kSettingRowWidth, 120});
+    rs::Text& label = *Label("Caption", row, caption, fontSize, Palette::Cream, true);
+    label.alignment = rs::TextAnchor::MiddleLeft;
+    label.wrap = false;
+    label.shrinkToFit = true;
+    // The control sits 10 in from the right edge; a clear gap before it.
+    rs::ui::Stretch(label.gameObject())->SetOffsets({20, 0}, {-(controlWidth + 40.0f), 0});
+    return row;
+}
+
 void MenuWidgets::SwitchRow(GameObject& card, const char* rowName, const std::string& caption, float y,
                             const FrontendTexts& texts, Half on, Half off, MenuNavigator& nav) {
-    GameObject* row = GameObject::Create(rowName, &card);
-    rs::ui::Place(*row, {0.5f, 0.5f}, {0, y}, {860, 120});
-    rs::Text& label = *Label("Caption", row, caption, 52.0f, Palette::Cream, true);
-    label.alignment = rs::TextAnchor::MiddleLeft;
-    rs::ui::Stretch(label.gameObject())->SetOffsets({20, 0}, {0, 0});
+    GameObject* row = SettingRow(card, rowName, caption, y, 52.0f, 460.0f);
     rs::Image& track = *rs::ui::CreateImage("Track", row, {0.05f, 0.06f, 0.12f, 1.0f}, 34.0f);
     rs::ui::Place(track.gameObject(), {1.0f, 0.5f}, {-10, 0}, {460, 112}, {1.0f, 0.5f});
     rs::Button& onHalf = *SwitchHalf(on.button, &track.gameObject(), texts.Get("settings.on"), on.lamp, Palette::Green, true, std::move(on.op));

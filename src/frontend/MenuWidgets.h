@@ -64,6 +64,13 @@ public:
         std::function<void()> op;
         Ref<GameObject>* field;
     };
+    // Width of a settings card that holds setting rows, and of the rows on it.
+    static constexpr float kSettingsCardWidth = 1200.0f;
+    static constexpr float kSettingRowWidth = 1060.0f;
+    // One row of a settings card, `y` from the card's centre: its caption on the left, drawn
+    // smaller when it would reach the `controlWidth` wide control the caller puts on the right.
+    static GameObject* SettingRow(GameObject& card, const char* rowName, const std::string& caption, float y,
+                                  float fontSize, float controlWidth);
     // A labelled on/off switch on a settings card, `y` from the card's centre; both halves
     // join `nav`. The ON lamp starts lit, as the mixer does.
     static void SwitchRow(GameObject& card, const char* rowName, const std::string& caption, float y,

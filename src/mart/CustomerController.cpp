@@ -143,6 +143,20 @@ void CustomerController::CustomerReachedNearCounter() {
     }
 }
 
+void CustomerController::StockArrived() {
+    CounterManager& counter = *CounterManager::instance;
+    if (!itemTOPurchase || itemTOPurchase->AvailableQuantity <= 0 || !counter.DealWithCustomerObj->activeSelf()) return;
+    if (UI_Manager::instance && UI_Manager::instance->ItemNotAvailablePanel &&
+        UI_Manager::instance->ItemNotAvailablePanel->activeSelf())
+        return;
+    counter.DealWithCustomerObj->SetActive(false);
+    counter.CurrentItemPurchase = counter.itemsAvailable[static_cast<std::size_t>(itemTOPurchase->itemIndex)];
+    counter.CurrentItemPurchase->SetActive(true);
+    counter.SaleItemObjActivator->SetActive(true);
+    currentMood = CustomerState::Excited;
+    MoodController();
+}
+
 void CustomerController::MoodController() {
     rs::Image& icon = *MoodEmoji;
     icon.gameObject().SetActive(true);

@@ -43,6 +43,9 @@ public:
     void MakeAQueue();
     void MoveInFrontInQueue();
     void CustomerReachedNearCounter();
+    // Stock landed while this customer waited at the counter for an item that was out: the
+    // counter offers the sale instead of the refusal (unless the refusal is already open).
+    void StockArrived();
     void MoodController();
     void CustomerServed();
     void Customer_Unserved();

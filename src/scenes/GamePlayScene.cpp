@@ -254,7 +254,7 @@ void BuildCounterFeedback(UI_Manager& hud) {
         auto* feedback = o.AddComponent<CounterFeedback>();
         feedback->counter = &counter;
         feedback->shown = HudWidgets::Label("Shown", &o, {0.5f, 0.5f}, {0.0f, 0.0f}, size, "", counter.fontSize, counter.alignment);
-        rs::Text* floater = HudWidgets::Label("Change", &o, {0.5f, 0.5f}, {0.0f, -20.0f}, size, "", counter.fontSize * 0.8f, counter.alignment);
+        rs::Text* floater = HudWidgets::Label("Change", &o, {0.5f, 0.5f}, {0.0f, 0.0f}, size, "", counter.fontSize * 0.8f, counter.alignment);
         floater->bold = true;
         feedback->floater = floater;
         if (label == &hud.TotalCoins)

@@ -125,7 +125,7 @@ void BuildMenuColumn(GameObject& canvas, MainMenueHandler& menu, const FrontendT
 
 void BuildSettings(GameObject& canvas, MainMenueHandler& menu, const FrontendTexts& texts) {
     Ref<MainMenueHandler> m(menu);
-    auto [panel, nav, card] = Panel(canvas, "SettingPanal", "SettingsCard", {1000, 820}, texts.Get("settings.title"),
+    auto [panel, nav, card] = Panel(canvas, "SettingPanal", "SettingsCard", {MenuWidgets::kSettingsCardWidth, 820}, texts.Get("settings.title"),
                                     Call(m, &MainMenueHandler::SettingCancel));
     menu.SettingPanal = panel;
     // The switches live in the card; the panel's own button sits right under the panel.
@@ -220,7 +220,9 @@ void BuildMainMenu(Scene&) {
     auto* menu = handlerObject->AddComponent<MainMenueHandler>();
     menu->sound = &rs::Audio::Of(Engine::Current()).mixer();
 
-    GameObject* canvas = &ui::CreateCanvas("MenuCanvas")->gameObject();
+    rs::Canvas* menuCanvas = ui::CreateCanvas("MenuCanvas");
+    menuCanvas->fitWholeReference = true;  // narrower than 16:9 (a phone held upright), the menu shrinks whole
+    GameObject* canvas = &menuCanvas->gameObject();
     BuildMenuColumn(*canvas, *menu, texts);
     BuildGunSelection(*canvas, *menu, texts);
     BuildSettings(*canvas, *menu, texts);

@@ -8,6 +8,7 @@
 #include "economy/UI_Manager.h"
 #include "mart/ComputerScreenHome.h"
 #include "mart/CounterManager.h"
+#include "mart/CustomerController.h"
 #include "mart/InventoryManager.h"
 #include "mart/ItemData.h"
 #include "mart/ItemInfoDataUI.h"
@@ -171,7 +172,8 @@ ItemsList* BuildMartComputer(UI_Manager& hud, const MartSettings& settings, cons
         });
     const int price = settings.carWashPrice;
     Hud::Button("ServicePurchasedOpen", main, {0.5f, 0.5f}, {0.0f, -100.0f}, {520.0f, 140.0f}, "Car Wash", Hud::kButton)
-        ->onClick.push_back([inv, price, c = Ref<GameObject>(carWash)] {
+        ->onClick.push_back([inv, price, c = Ref<GameObject>(carWash), h = Ref<GameObject>(main)] {
+            h->SetActive(false);  // as the market does, so its buttons do not show through
             c->SetActive(true);
             inv->ServicePurchasedOpen(price);
         });
@@ -237,6 +239,8 @@ ItemsList* BuildMartComputer(UI_Manager& hud, const MartSettings& settings, cons
     inventory->onDelivered.push_back([c = Ref<GameObject>(computer), d = Ref<GameObject>(inventory->DeliveryReadyScreen)] {
         d->SetActive(false);
         c->SetActive(false);
+        if (CounterManager::instance && CounterManager::instance->currentCustomerServed)
+            CounterManager::instance->currentCustomerServed->StockArrived();
     });
 
     // The refusal, on the item-not-available panel; its back button keeps the customer waiting.

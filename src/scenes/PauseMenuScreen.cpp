@@ -30,11 +30,7 @@ struct Rows {
 };
 
 void SensitivityRow(GameObject& card, float y, const std::string& caption, PauseMenu& menu, rs::FirstPersonPlayer& player) {
-    GameObject* row = GameObject::Create("MouseRow", &card);
-    rs::ui::Place(*row, {0.5f, 0.5f}, {0, y}, {860, 120});
-    rs::Text& label = *MenuWidgets::Label("Caption", row, caption, 52.0f, Palette::Cream, true);
-    label.alignment = rs::TextAnchor::MiddleLeft;
-    rs::ui::Stretch(label.gameObject())->SetOffsets({20, 0}, {0, 0});
+    GameObject* row = MenuWidgets::SettingRow(card, "MouseRow", caption, y, 52.0f, 440.0f);
     rs::Slider* slider = rs::ui::CreateSlider("MouseSensitivityChanged", row, {1.0f, 0.5f}, {-20, 0}, {420, 56}, Palette::Orange);
     if (GameObject* track = slider->gameObject().FindChild("Background"))
         if (auto* image = track->GetComponent<rs::Image>()) image->color = {0.05f, 0.06f, 0.12f, 1.0f};
@@ -50,6 +46,7 @@ void SensitivityRow(GameObject& card, float y, const std::string& caption, Pause
 PauseMenuScreen BuildPauseMenu(rs::PanelStack& panels, rs::FirstPersonPlayer& player, GameObject& hud) {
     const FrontendTexts texts = FrontendTexts::Load();
     rs::Canvas* canvas = rs::ui::CreateCanvas("PauseMenuCanvas", nullptr, 100);
+    canvas->fitWholeReference = true;  // the card and its buttons stay whole on a tall screen
     GameObject& root = canvas->gameObject();
     auto* menu = root.AddComponent<PauseMenu>();
     Ref<PauseMenu> m(menu);
@@ -60,7 +57,7 @@ PauseMenuScreen BuildPauseMenu(rs::PanelStack& panels, rs::FirstPersonPlayer& pl
     menu->PausePanel = panel;
     MenuWidgets::Veil(panel);
     // Room for one more settings row above the buttons.
-    const glm::vec2 cardSize{1000, 900};
+    const glm::vec2 cardSize{MenuWidgets::kSettingsCardWidth, 900};
     // A little below the middle, clear of the top banner that stays up at the station.
     const float cardY = -60.0f;
     GameObject& card = *MenuWidgets::Card("PauseCard", panel, cardSize, texts.Get("pause.title"));
@@ -86,13 +83,13 @@ PauseMenuScreen BuildPauseMenu(rs::PanelStack& panels, rs::FirstPersonPlayer& pl
         void (PauseMenu::*op)();
     };
     const Action actions[] = {
-        {"Resume", texts.Get("pause.resume"), Palette::Green, -320.0f, &PauseMenu::Resume},
+        {"Resume", texts.Get("pause.resume"), Palette::Green, -380.0f, &PauseMenu::Resume},
         {"MainMenu", texts.Get("pause.mainMenu"), Palette::Slate, 0.0f, &PauseMenu::MainMenu},
-        {"Quit", texts.Get("pause.quit"), Palette::Red, 320.0f, &PauseMenu::Quit},
+        {"Quit", texts.Get("pause.quit"), Palette::Red, 380.0f, &PauseMenu::Quit},
     };
     for (const Action& a : actions) {
         rs::Button& b = *MenuWidgets::BigButton(a.name, panel, a.caption, a.colour, 44, Call(m, a.op));
-        rs::ui::Place(b.gameObject(), {0.5f, 0.5f}, {a.x, cardY + 50.0f - cardSize.y * 0.5f}, {290, 120}, {0.5f, 0.0f});
+        rs::ui::Place(b.gameObject(), {0.5f, 0.5f}, {a.x, cardY + 50.0f - cardSize.y * 0.5f}, {340, 120}, {0.5f, 0.0f});
         nav->buttons.push_back(&b);
     }
     panel->SetActive(false);

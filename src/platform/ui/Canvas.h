@@ -18,6 +18,9 @@ public:
     glm::vec2 referenceResolution{1920.0f, 1080.0f};
     // 0 = match width, 1 = match height, between blends (logarithmically).
     float matchWidthOrHeight = 1.0f;
+    // Instead of matching: the whole reference rectangle stays on screen (a menu card on a
+    // tall phone screen shrinks to its width rather than running off its sides).
+    bool fitWholeReference = false;
     int sortingOrder = 0;  // higher draws later, on top
     bool faceCamera = false;  // world canvases: turn toward the drawing camera each frame
 

@@ -8,6 +8,9 @@
 
 namespace rs {
 
+class FontCache;
+struct Rect;
+
 enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
 
 class Text : public Graphic {
@@ -22,8 +25,14 @@ public:
     float lineSpacing = 1.0f;
     glm::vec4 shadowColor{0.0f};  // alpha 0 = none
     glm::vec2 shadowOffset{0.0f, -2.0f};  // canvas units, y up
+    // Unwrapped text wider than its box is drawn smaller until it fits (never larger).
+    bool shrinkToFit = false;
 
     TextStyle StyleAt(float unit) const;
+    // The style it is drawn in inside `box` (pixels), after any shrinking to fit.
+    TextStyle FittedStyle(FontCache& fonts, const Rect& box, float unit) const;
+    // Where its lines land inside `box`, in the same pixels: what a reader sees of it.
+    Rect InkBox(FontCache& fonts, const Rect& box, float unit) const;
     void Draw(Renderer& r, const Rect& box, float unit, glm::vec4 tint) override;
 };
 
