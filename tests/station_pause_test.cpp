@@ -222,11 +222,14 @@ TEST_F(StationPauseTest, PauseMenuLabelsStayClearOfTheirControlsAndOnScreenAtEve
 
 TEST_F(StationPauseTest, TouchControlsDrawOnlyForATouchPlayer) {
     auto drawn = [&](const std::string& name) { return Find(name)->GetComponent<rs::Image>()->enabled(); };
+    auto hintDrawn = [&] { return Find("EscHint")->GetComponent<rs::Text>()->enabled(); };
     Frame();
     for (const char* name : {"fixedJoystick", "PressUse", "Pause"}) EXPECT_FALSE(drawn(name)) << name;
+    EXPECT_TRUE(hintDrawn()) << "the objective names the key that closes it";
     In().TouchDown(0, {900.0f, 400.0f});
     Frame();
     for (const char* name : {"fixedJoystick", "PressUse", "Pause"}) EXPECT_TRUE(drawn(name)) << name;
+    EXPECT_FALSE(hintDrawn()) << "a touch player taps the X";
     EXPECT_FALSE(Walker().mouseCaptured()) << "a touch screen's cursor is left alone";
     In().TouchUp(0, {900.0f, 400.0f});
     In().SetGamepadButton("x", true);

@@ -13,6 +13,7 @@
 #include "misc/DeactivateWithTime.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Template.h"
+#include "platform/input/TouchOnlyGraphics.h"
 #include "platform/ui/Button.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/PanelStack.h"
@@ -205,6 +206,12 @@ UI_Manager* BuildStationHud(const StationHudSettings& settings) {
     auto* objectiveCloser = objective->AddComponent<Deactivate>();
     HudWidgets::Button("Hide", objective, {1.0f, 1.0f}, {-30.0f, -30.0f}, {60.0f, 60.0f}, "X", HudWidgets::kClose, kCaptionSize)
         ->onClick.push_back([c = Ref<Deactivate>(objectiveCloser)] { c->Hide(); });
+    // While the mouse steers the view it cannot reach the X: name the key that closes it.
+    rs::Text* escHint = HudWidgets::Label("EscHint", objective, {1.0f, 1.0f}, {-110.0f, -30.0f}, {90.0f, 40.0f}, "Esc", 26.0f);
+    escHint->color = {0.75f, 0.78f, 0.85f, 1.0f};
+    auto* hint = objective->AddComponent<rs::TouchOnlyGraphics>();
+    hint->exceptTouch = true;
+    hint->targets.emplace_back(&escHint->gameObject());
     objective->SetActive(false);
     // It covers the left of the view, where the pump is from the mart door: it goes by
     // itself a while after the text is typed, or earlier by its X.

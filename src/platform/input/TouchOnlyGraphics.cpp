@@ -5,11 +5,11 @@
 
 namespace rs {
 
-void TouchOnlyGraphics::Start() { Show(engine().input().lastDevice() == InputDevice::Touch); }
+void TouchOnlyGraphics::Start() { Show((engine().input().lastDevice() == InputDevice::Touch) != exceptTouch); }
 
 void TouchOnlyGraphics::Update() {
-    const bool touch = engine().input().lastDevice() == InputDevice::Touch;
-    if (touch != shown_) Show(touch);
+    const bool show = (engine().input().lastDevice() == InputDevice::Touch) != exceptTouch;
+    if (show != shown_) Show(show);
 }
 
 void TouchOnlyGraphics::Show(bool show) {

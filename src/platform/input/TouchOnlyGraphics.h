@@ -13,6 +13,8 @@ namespace rs {
 class TouchOnlyGraphics : public Component {
 public:
     std::vector<Ref<GameObject>> targets;
+    // The other way round: key and button hints shown to everyone but a touch player.
+    bool exceptTouch = false;
 
     bool shown() const { return shown_; }
     void Start() override;
