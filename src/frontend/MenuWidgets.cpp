@@ -164,7 +164,9 @@ GameObject* MenuWidgets::Fade(const std::string& name, GameObject* parent, glm::
 GameObject* MenuWidgets::SettingRow(GameObject& card, const char* rowName, const std::string& caption, float y,
                                     float fontSize, float controlWidth) {
     GameObject* row = GameObject::Create(rowName, &card);
-    rs::ui::Place(*row, {0.5f, 0.5f}, {0, y}, {kSettingRowWidth, 120});
+    // The row spans the card but for its margins.
+    const float cardWidth = card.GetComponent<rs::RectTransform>()->sizeDelta.x;
+    rs::ui::Place(*row, {0.5f, 0.5f}, {0, y}, {cardWidth - kSettingsCardMargins, 120});
     rs::Text& label = *Label("Caption", row, caption, fontSize, Palette::Cream, true);
     label.alignment = rs::TextAnchor::MiddleLeft;
     label.wrap = false;

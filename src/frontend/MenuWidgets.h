@@ -64,9 +64,10 @@ public:
         std::function<void()> op;
         Ref<GameObject>* field;
     };
-    // Width of a settings card that holds setting rows, and of the rows on it.
+    // Width of a settings card with room for every caption at its full size, and the card's
+    // margins either side of its rows together.
     static constexpr float kSettingsCardWidth = 1200.0f;
-    static constexpr float kSettingRowWidth = 1060.0f;
+    static constexpr float kSettingsCardMargins = 140.0f;
     // One row of a settings card, `y` from the card's centre: its caption on the left, drawn
     // smaller when it would reach the `controlWidth` wide control the caller puts on the right.
     static GameObject* SettingRow(GameObject& card, const char* rowName, const std::string& caption, float y,

@@ -125,7 +125,9 @@ void BuildMenuColumn(GameObject& canvas, MainMenueHandler& menu, const FrontendT
 
 void BuildSettings(GameObject& canvas, MainMenueHandler& menu, const FrontendTexts& texts) {
     Ref<MainMenueHandler> m(menu);
-    auto [panel, nav, card] = Panel(canvas, "SettingPanal", "SettingsCard", {MenuWidgets::kSettingsCardWidth, 820}, texts.Get("settings.title"),
+    // Narrower than the pause card: beside the medium rectangle ad on a 4:3 screen; captions
+    // that do not fit are drawn smaller.
+    auto [panel, nav, card] = Panel(canvas, "SettingPanal", "SettingsCard", {1000, 820}, texts.Get("settings.title"),
                                     Call(m, &MainMenueHandler::SettingCancel));
     menu.SettingPanal = panel;
     // The switches live in the card; the panel's own button sits right under the panel.
