@@ -163,4 +163,18 @@ TEST_F(MartQueueTest, ACustomerCalledFromTheCounterEndGetsPastTheLine) {
         << "stuck at (" << c[1]->transform().position().x << ", " << c[1]->transform().position().z << ")";
 }
 
+// However the way is shut, the counter is not held for good by one who cannot get there.
+TEST_F(MartQueueTest, ACalledCustomerWhoCannotMoveStillReachesTheCounter) {
+    std::vector<CustomerController*> c = Wave(2);
+    ASSERT_EQ(c.size(), 2u);
+    c[0]->MovingToCounter();
+    c[1]->MovingToCounter();
+    ASSERT_TRUE(RunUntil(60.0, [&] { return c[0]->isReached && c[1]->isReached; }));
+    c[1]->agent->isStopped = true;
+    Counter().RefuseCustomerButtonPressed();
+    ASSERT_TRUE(RunUntil(5.0, [&] { return Counter().currentCustomerServed.get() == c[1]; }));
+    EXPECT_TRUE(RunUntil(12.0, [&] { return c[1]->isMoveToCounter && c[1]->isReached; }));
+    EXPECT_LT(glm::distance(c[1]->transform().position(), CounterSpot()->position()), 0.2f);
+}
+
 }  // namespace

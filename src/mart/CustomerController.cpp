@@ -4,6 +4,7 @@
 #include "mart/CustomerController.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "economy/ScoreManager.h"
 #include "economy/UI_Manager.h"
@@ -60,8 +61,11 @@ void CustomerController::GoToMarket() {
 
 void CustomerController::Update() {
     rs::NavMeshAgent* walker = agent.get();
-    if (!walker || !walker->isActiveAndEnabled() || !walker->hasPath() || walker->remainingDistance() >= 0.1f || isReached)
+    if (!walker || !walker->isActiveAndEnabled() || !walker->hasPath() || isReached) return;
+    if (walker->remainingDistance() >= 0.1f) {
+        if (isMoveToCounter) KeepHeadingForCounter(*walker);
         return;
+    }
     isReached = true;
     SetReachedParameter(true);
     if (isMoveToCounter) {
@@ -73,6 +77,22 @@ void CustomerController::Update() {
     } else {
         StartCoroutine(Shopping());
     }
+}
+
+void CustomerController::KeepHeadingForCounter(rs::NavMeshAgent& walker) {
+    // Whoever is called must get there: one pinned for a while by people standing in its way
+    // steps up to the counter rather than holding it for good.
+    constexpr float kHeadway = 0.1f, kStallSeconds = 6.0f;
+    const float left = walker.remainingDistance();
+    if (left < bestToCounter_ - kHeadway) {
+        bestToCounter_ = left;
+        stalledFor_ = 0.0f;
+        return;
+    }
+    stalledFor_ += engine().time().deltaTime;
+    if (stalledFor_ < kStallSeconds) return;
+    stalledFor_ = 0.0f;
+    walker.Warp(NavMeshDestination->position());
 }
 
 Routine CustomerController::Shopping() {
@@ -96,6 +116,8 @@ void CustomerController::MovingToCounter() {
 void CustomerController::GoToCounter() {
     isReached = false;
     isMoveToCounter = true;
+    bestToCounter_ = std::numeric_limits<float>::max();
+    stalledFor_ = 0.0f;
     NavMeshDestination = &CustomerManager::instance->CounterPosition->transform();
     WalkTo(*NavMeshDestination);
     SetReachedParameter(false);

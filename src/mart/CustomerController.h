@@ -57,4 +57,9 @@ private:
     void SetReachedParameter(bool value);
     void WalkTo(const Transform& place);
     void WalkOut();
+    void KeepHeadingForCounter(rs::NavMeshAgent& walker);
+
+    // The shortest way to the counter seen since being called, and how long no headway was made.
+    float bestToCounter_ = 0.0f;
+    float stalledFor_ = 0.0f;
 };
