@@ -113,3 +113,51 @@ TEST_F(MartQueueTest, TheNextInLineReachesTheCounterAfterARefusal) {
 }
 
 }  // namespace
+
+namespace {
+
+// A full mart whose line has stood a while behind a held counter: those sharing the back spot
+// and those standing in line must never wall off the one called next.
+TEST_F(MartQueueTest, EveryCustomerCalledFromALongLineReachesTheCounter) {
+    Customers().MaxNumberOfCustomersCanSpawn = 6;
+    const auto atCounter = [&]() -> CustomerController* {
+        CustomerController* c = Counter().currentCustomerServed.get();
+        return c && c->isMoveToCounter && c->isReached ? c : nullptr;
+    };
+    ASSERT_TRUE(RunUntil(120.0, [&] { return atCounter() && Customers().customersInQueue.size() >= 4u; }))
+        << "a full mart lines up behind the held counter";
+    Advance(20.0);
+    for (int called = 1; called <= 12; ++called) {
+        Counter().RefuseCustomerButtonPressed();
+        ASSERT_TRUE(RunUntil(30.0, [&] { return Counter().currentCustomerServed && !atCounter(); }))
+            << "customer " << called << ": someone is called";
+        CustomerController* next = Counter().currentCustomerServed.get();
+        EXPECT_TRUE(RunUntil(20.0, [&] { return atCounter() == next; }))
+            << "customer " << called << " called from the line never reached the counter";
+        if (HasFailure()) return;
+    }
+}
+
+// The one first in line can be the last to get there: it comes round by the window into the
+// corner at the counter's end, and is called while the next one takes the front spot.
+TEST_F(MartQueueTest, ACustomerCalledFromTheCounterEndGetsPastTheLine) {
+    std::vector<CustomerController*> c = Wave(4);
+    ASSERT_EQ(c.size(), 4u);
+    for (CustomerController* k : c) k->MovingToCounter();
+    ASSERT_TRUE(RunUntil(60.0, [&] { return c[0]->isReached; }));
+    Advance(10.0);
+    const glm::vec3 corner{3.25f, 0.04f, 10.4f};
+    // Placed as if each had walked there and stopped.
+    c[1]->transform().SetPosition(corner);
+    c[1]->agent->SetDestination(corner);
+    c[2]->transform().SetPosition(Spot(0)->position());
+    c[2]->agent->SetDestination(Spot(0)->position());
+    c[3]->transform().SetPosition(Spot(1)->position());
+    Frame();
+    Counter().RefuseCustomerButtonPressed();
+    ASSERT_TRUE(RunUntil(5.0, [&] { return Counter().currentCustomerServed.get() == c[1]; }));
+    EXPECT_TRUE(RunUntil(15.0, [&] { return c[1]->isMoveToCounter && c[1]->isReached; }))
+        << "stuck at (" << c[1]->transform().position().x << ", " << c[1]->transform().position().z << ")";
+}
+
+}  // namespace

@@ -73,7 +73,10 @@ int NavCrowd::AddAgent(const glm::vec3& position, const NavAgentParams& params) 
     p.maxSpeed = params.speed;
     p.collisionQueryRange = params.radius * 12.0f;
     p.pathOptimizationRange = params.radius * 30.0f;
-    p.separationWeight = 2.0f;
+    // Separation pushes away from every agent in the query range, several metres; any stronger
+    // and it outweighs the way to the goal, so an agent passing people standing in a line is
+    // pushed into the wall beside them and stays there.
+    p.separationWeight = 0.5f;
     p.updateFlags = kSteerFlags | DT_CROWD_OBSTACLE_AVOIDANCE;
     const int idx = crowd_->addAgent(&placed.x, &p);
     if (idx < 0 || idx >= static_cast<int>(slots_.size())) {
