@@ -127,6 +127,9 @@ TEST_F(MartQueueTest, EveryCustomerCalledFromALongLineReachesTheCounter) {
     ASSERT_TRUE(RunUntil(120.0, [&] { return atCounter() && Customers().customersInQueue.size() >= 4u; }))
         << "a full mart lines up behind the held counter";
     Advance(20.0);
+    const std::vector<Ref<CustomerController>>& line = Customers().customersInQueue;
+    for (std::size_t k = 0; k < line.size(); ++k)
+        EXPECT_EQ(line[k]->NavMeshDestination.get(), Spot(k == 0 ? 0 : 1)) << "in line " << k;
     for (int called = 1; called <= 12; ++called) {
         Counter().RefuseCustomerButtonPressed();
         ASSERT_TRUE(RunUntil(30.0, [&] { return Counter().currentCustomerServed && !atCounter(); }))
