@@ -303,6 +303,37 @@ TEST_F(AdsUiTest, ElementsStepClearOfTheBannersOnScreenAndBackWhenTheyGo) {
     EXPECT_TRUE(clear(beneath));
 }
 
+// On a tall phone screen the medium rectangle spans the width: there is no room to its left,
+// so a card that would step left steps down below it instead, still whole on the screen.
+TEST_F(AdsUiTest, OnATallScreenACardWithNoRoomToTheLeftStepsDownBelowTheAd) {
+    engine.input().screenSize = {720.0f, 1280.0f};
+    StartAds();
+    Run(0.1);
+    rs::Canvas* menu = rs::ui::CreateCanvas("Menu");
+    menu->fitWholeReference = true;
+    rs::GameObject* card = &rs::ui::CreatePanel("Card", &menu->gameObject(), {0.5f, 0.5f}, {0, 0}, {1000, 680}, glm::vec4(1))->gameObject();
+    rs::GameObject* line = &rs::ui::CreatePanel("Line", &menu->gameObject(), {0.5f, 0.5f}, {0, -400}, {1000, 80}, glm::vec4(1))->gameObject();
+    auto* avoid = card->AddComponent<rs::AvoidAds>();
+    avoid->away = rs::AvoidAds::Away::Left;
+    auto* follower = line->AddComponent<rs::AvoidAds>();
+    follower->away = rs::AvoidAds::Away::Left;
+    follower->follows = avoid;
+    Run(0.1);
+    const float lineHome = line->GetComponent<rs::RectTransform>()->screenRect().x;
+    handler().ShowLargeBanner();
+    Run(1.0);
+    const auto areas = rs::AdScreen::Of(engine).canvas()->CoveredAreas();
+    ASSERT_EQ(areas.size(), 1u);
+    const rs::Rect r = card->GetComponent<rs::RectTransform>()->screenRect();
+    EXPECT_TRUE(r.Intersect(areas.front()).Empty()) << "the card is clear of the ad";
+    EXPECT_TRUE(avoid->movedDown());
+    EXPECT_GE(r.x, 0.0f);
+    EXPECT_GE(r.y, 0.0f) << "and still on the screen";
+    EXPECT_TRUE(follower->movedDown()) << "the line under it goes the same way";
+    EXPECT_FLOAT_EQ(line->GetComponent<rs::RectTransform>()->screenRect().x, lineHome);
+    EXPECT_FLOAT_EQ(follower->shift(), avoid->shift());
+}
+
 // --- Input under a full-screen ad -------------------------------------------------------------
 
 TEST_F(AdsUiTest, TheGameUnderAFullScreenAdGetsNoInputAndGetsItBackAfter) {

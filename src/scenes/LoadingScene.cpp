@@ -24,11 +24,12 @@ void BuildLoading(Scene&) {
     const FrontendTexts texts = FrontendTexts::Load();
     MenuBackdrop::Build({.angle = 320.0f, .distance = 30.0f, .lookHeight = 4.0f});
 
-    GameObject* canvas = &ui::CreateCanvas("LoadingCanvas")->gameObject();
+    rs::Canvas* loadingCanvas = ui::CreateCanvas("LoadingCanvas");
+    loadingCanvas->fitWholeReference = true;  // on a tall screen the title and tip shrink whole
+    GameObject* canvas = &loadingCanvas->gameObject();
     if (auto* veil = MenuWidgets::Veil(canvas, 0.5f)->GetComponent<rs::Image>()) veil->raycastTarget = false;
 
     GameObject& title = *MenuWidgets::Title(canvas, texts.Get("title"), texts.Get("tagline"), 150.0f);
-    MenuWidgets::KeepClearOfAds(title, {}, true);
     ui::Place(title, {0.5f, 0.5f}, {0, 190}, {1200, 260});
 
     // Where the player is headed, as the game manager has it when the screen opens.
@@ -39,6 +40,8 @@ void BuildLoading(Scene&) {
                                                Palette::Cream, true);
     ui::Place(destination.gameObject(), {0.5f, 0.5f}, {0, -60}, {1400, 90});
     destination.shadowColor = {0.0f, 0.0f, 0.0f, 0.7f};
+    // Stepping clear of an ad, the line under the title moves with it.
+    MenuWidgets::KeepClearOfAds(title, {&destination.gameObject()}, true);
 
     rs::Image& tipBox = *ui::CreateImage("TipBox", canvas, {0.10f, 0.13f, 0.25f, 0.92f}, 28.0f);
     ui::Place(tipBox.gameObject(), {0.5f, 0.0f}, {0, 230}, {1300, 120});

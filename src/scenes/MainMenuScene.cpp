@@ -180,6 +180,7 @@ Template RateUsDialog(const FrontendTexts& texts) {
     return Template("Rateusdialogue", [title, message, yes, no](GameObject& root) {
         auto* canvas = root.AddComponent<rs::Canvas>();
         canvas->sortingOrder = 10;
+        canvas->fitWholeReference = true;  // the card stays whole on a tall screen
         MenuNavigator& nav = *root.AddComponent<MenuNavigator>();
         nav.priority = 2;
         MenuWidgets::Veil(&root);

@@ -29,7 +29,9 @@ void BuildStart(Scene&) {
     const FrontendTexts texts = FrontendTexts::Load();
     MenuBackdrop::Build({.angle = 15.0f, .distance = 34.0f, .lookHeight = 7.0f});
 
-    GameObject* canvas = &ui::CreateCanvas("StartCanvas")->gameObject();
+    rs::Canvas* startCanvas = ui::CreateCanvas("StartCanvas");
+    startCanvas->fitWholeReference = true;  // on a tall screen the title shrinks whole
+    GameObject* canvas = &startCanvas->gameObject();
     MenuWidgets::Fade("BottomShade", canvas, {0.05f, 0.07f, 0.15f, 0.9f}, 420.0f, true);
 
     GameObject* badge = GameObject::Create("Badge", canvas);

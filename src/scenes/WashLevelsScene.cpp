@@ -324,7 +324,9 @@ void BuildWashLevels(Scene&) {
         GameManager::Instance->SceneName = "WashLevel";
         GameManager::Instance->LevelSelected = 0;
     }
-    GameObject* canvas = &ui::CreateCanvas("WashLevelsCanvas")->gameObject();
+    rs::Canvas* levelsCanvas = ui::CreateCanvas("WashLevelsCanvas");
+    levelsCanvas->fitWholeReference = true;  // the level grid stays whole on a tall screen
+    GameObject* canvas = &levelsCanvas->gameObject();
     BuildLevelScreen(*canvas, s);
 }
 
