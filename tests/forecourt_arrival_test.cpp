@@ -52,6 +52,7 @@ struct Spot {
     glm::vec3 at;
     const char* car;
 };
+void PrintTo(const Spot& s, std::ostream* os) { *os << s.car << " arriving with the player " << s.where; }
 
 class ArrivalTest : public ForecourtTest, public ::testing::WithParamInterface<Spot> {
 protected:

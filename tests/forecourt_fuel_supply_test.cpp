@@ -69,6 +69,7 @@ struct PurchaseCase {
     int coins;
     bool buys;
 };
+void PrintTo(const PurchaseCase& c, std::ostream* os) { *os << c.coins << " coins"; }
 
 class FuelPurchaseTest : public FuelSupplyTest, public ::testing::WithParamInterface<PurchaseCase> {};
 

@@ -225,6 +225,7 @@ struct StockCase {
     float stock;
     bool fills;
 };
+void PrintTo(const StockCase& c, std::ostream* os) { *os << c.stock << " L in stock"; }
 
 class ForecourtStockTest : public ForecourtTest, public ::testing::WithParamInterface<StockCase> {};
 
