@@ -26,6 +26,12 @@ TextStyle Text::StyleAt(float unit) const {
 TextStyle Text::FittedStyle(FontCache& fonts, const Rect& box, float unit) const {
     TextStyle s = StyleAt(unit);
     if (!shrinkToFit || wrap || box.w <= 0.0f) return s;
+    Fitted& f = fitted_;
+    if (f.boxWidth == box.w && f.size == s.size && f.bold == s.bold && f.lineSpacing == s.lineSpacing && f.text == text) {
+        s.size = f.fittedSize;
+        return s;
+    }
+    f = {text, box.w, s.size, s.lineSpacing, s.size, s.bold};
     // Glyph widths do not scale exactly with size (hinting, whole-pixel pens): step down from
     // the proportional guess until the line really fits.
     for (int attempt = 0; attempt < 8; ++attempt) {
@@ -35,6 +41,7 @@ TextStyle Text::FittedStyle(FontCache& fonts, const Rect& box, float unit) const
         if (width <= box.w) break;
         s.size = std::max(4.0f, std::min(s.size - 1.0f, s.size * box.w / width));
     }
+    f.fittedSize = s.size;
     return s;
 }
 

@@ -34,6 +34,16 @@ public:
     // Where its lines land inside `box`, in the same pixels: what a reader sees of it.
     Rect InkBox(FontCache& fonts, const Rect& box, float unit) const;
     void Draw(Renderer& r, const Rect& box, float unit, glm::vec4 tint) override;
+
+private:
+    // The last size fitted, and what it was fitted for: a label is measured again only when
+    // its text, width, scale or font changes, not every frame it is drawn.
+    struct Fitted {
+        std::string text;
+        float boxWidth = -1.0f, size = 0.0f, lineSpacing = 0.0f, fittedSize = 0.0f;
+        bool bold = false;
+    };
+    mutable Fitted fitted_;
 };
 
 }  // namespace rs
