@@ -55,6 +55,7 @@ struct Settings {
     std::string quality;  // empty: the automatic choice
     bool frames_ = true;     // --start-only turns the drawn cases off
     bool onlyGamePlay = false;
+    bool passes = false;  // --passes: time each render stage (with glFinish between them)
 };
 
 struct Figures {
@@ -62,6 +63,7 @@ struct Figures {
     double median = 0, p99 = 0, max = 0;
     int drawCalls = 0, meshes = 0, culled = 0, triangles = 0, uiQuads = 0;
     std::string note;
+    double passMs[rs::PassTimes::kCount] = {};  // means over the measured frames
 };
 
 // Runs before each frame, e.g. the labels and bars a busy HUD rewrites every frame.
@@ -111,6 +113,7 @@ Figures Measure(const std::string& name, Session& session, const Settings& setti
         if (hook) hook(frame);
         engine.StepFrames(1, 1.0 / 60.0);
     }
+    session.module->renderer().SetPassTiming(settings.passes);
     std::vector<double> ms;
     std::vector<double> calls;
     ms.reserve(static_cast<std::size_t>(settings.frames));
@@ -120,6 +123,8 @@ Figures Measure(const std::string& name, Session& session, const Settings& setti
         engine.StepFrames(1, 1.0 / 60.0);
         ms.push_back(Ms(Clock::now() - t0));
         calls.push_back(session.module->renderer().Stats().drawCalls);
+        for (int p = 0; p < rs::PassTimes::kCount; ++p)
+            f.passMs[p] += session.module->renderer().Stats().passes.ms[p] / settings.frames;
     }
     f.median = Percentile(ms, 0.5);
     f.p99 = Percentile(ms, 0.99);
@@ -357,13 +362,17 @@ int RunDrawnFrames(int argc, char** argv) {
             settings.frames_ = false;
             continue;
         }
+        if (a == "--passes") {
+            settings.passes = true;
+            continue;
+        }
         if (a == "--only-gameplay") {
             settings.onlyGamePlay = true;
             continue;
         }
         std::fprintf(stderr,
                      "drawn frames: unknown option %s (--frames=N --warmup=N --start-runs=N --no-startup "
-                     "--start-only --only-gameplay --quality=low|medium|high --render-scale=S)\n",
+                     "--start-only --only-gameplay --passes --quality=low|medium|high --render-scale=S)\n",
                      argv[i]);
         return 2;
     }
@@ -400,6 +409,18 @@ int RunDrawnFrames(int argc, char** argv) {
     for (const Figures& f : results)
         std::printf("%-26s %10.2f %8.2f %8.2f %11d %7d %7d %10d %9d   %s\n", f.name.c_str(), f.median, f.p99, f.max, f.drawCalls,
                     f.meshes, f.culled, f.triangles, f.uiQuads, f.note.c_str());
+    if (settings.passes) {
+        std::printf("\nmean ms per render stage, each waited for with glFinish (the frame is slower than without):\n");
+        for (const Figures& f : results) {
+            std::printf("%-26s", f.name.c_str());
+            double sum = 0;
+            for (int p = 0; p < rs::PassTimes::kCount; ++p) {
+                sum += f.passMs[p];
+                if (f.passMs[p] >= 0.005) std::printf("  %s %.2f", rs::PassTimes::Name(p), f.passMs[p]);
+            }
+            std::printf("  | stages %.2f of a %.2f median frame\n", sum, f.median);
+        }
+    }
     std::fflush(stdout);
     if (settings.startup) StartUp(settings);
     return 0;

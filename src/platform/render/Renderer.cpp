@@ -1,6 +1,7 @@
 #include "platform/render/Renderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstddef>
 #include <functional>
@@ -417,6 +418,20 @@ bool FiniteMatrix(const glm::mat4& m) {
 
 }  // namespace
 
+const char* PassTimes::Name(int pass) {
+    static const char* const names[kCount] = {"shadow map", "UI build", "clear", "opaque", "sky", "blob shadows",
+                                              "blended", "lines and particles", "world UI", "upscale", "screen UI"};
+    return pass >= 0 && pass < kCount ? names[pass] : "?";
+}
+
+void Renderer::MarkPass(RenderStats& stats, int pass) {
+    if (!passTiming_) return;
+    glFinish();
+    const double now = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    if (pass >= 0 && pass < PassTimes::kCount) stats.passes.ms[pass] += now - passStart_;
+    passStart_ = now;
+}
+
 std::unique_ptr<Renderer> Renderer::Create(GlslDialect dialect) {
     if (!GpuContext::Current()) {
         Log::Error("renderer: no GL context is current");
@@ -766,11 +781,14 @@ void Renderer::UpdateShadowMap(RenderStats& stats) {
 void Renderer::Execute(glm::ivec2 target, float scale, RenderStats& stats, RenderTarget* sceneTarget, glm::ivec2 sceneSize) {
     GLint bound = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
+    MarkPass(stats, -1);
     if (hasCamera_) {
         UpdateShadowMap(stats);
         glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
     }
+    MarkPass(stats, PassTimes::ShadowMap);
     uiBatcher_.Build(fonts_, scale, uiVertices_, uiBatches_);
+    MarkPass(stats, PassTimes::UiBuild);
     glViewport(0, 0, target.x, target.y);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
@@ -780,6 +798,7 @@ void Renderer::Execute(glm::ivec2 target, float scale, RenderStats& stats, Rende
     if (hasCamera_ && sceneTarget) {
         sceneTarget->Bind();
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        MarkPass(stats, PassTimes::Clear);
         DrawScene(sceneSize, scale * static_cast<float>(sceneSize.x) / static_cast<float>(target.x), stats);
         // Scaled up (or resolved) onto the framebuffer the UI then draws over at full size.
         glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneTarget->Framebuffer());
@@ -791,23 +810,32 @@ void Renderer::Execute(glm::ivec2 target, float scale, RenderStats& stats, Rende
         glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
         glViewport(0, 0, target.x, target.y);
         ++stats.drawCalls;
+        MarkPass(stats, PassTimes::Upscale);
     } else {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        MarkPass(stats, PassTimes::Clear);
         if (hasCamera_) DrawScene(target, scale, stats);
     }
     DrawUi(target, scale, false, stats);
+    MarkPass(stats, PassTimes::ScreenUi);
     glBindVertexArray(0);
     glUseProgram(0);
 }
 
 void Renderer::DrawScene(glm::ivec2 size, float uiScale, RenderStats& stats) {
     DrawMeshes(false, stats);
+    MarkPass(stats, PassTimes::Opaque);
     DrawSky(stats);
+    MarkPass(stats, PassTimes::Sky);
     DrawShadows(stats);
+    MarkPass(stats, PassTimes::BlobShadows);
     DrawMeshes(true, stats);
+    MarkPass(stats, PassTimes::Blended);
     DrawLines(stats);
     DrawQuads(stats);
+    MarkPass(stats, PassTimes::Effects);
     DrawUi(size, uiScale, true, stats);
+    MarkPass(stats, PassTimes::WorldUi);
 }
 
 void Renderer::DrawSky(RenderStats& stats) {

@@ -38,6 +38,15 @@ namespace rs {
 class Shader;
 class RenderTarget;
 
+// Milliseconds each stage of the last frame took, measured with glFinish at every boundary
+// (so the stages run one after another instead of overlapping); filled only while pass
+// timing is on, for profiling.
+struct PassTimes {
+    enum Pass { ShadowMap, UiBuild, Clear, Opaque, Sky, BlobShadows, Blended, Effects, WorldUi, Upscale, ScreenUi, kCount };
+    static const char* Name(int pass);
+    double ms[kCount] = {};
+};
+
 struct RenderStats {
     int drawCalls = 0;
     int meshes = 0;
@@ -47,6 +56,7 @@ struct RenderStats {
     int uiQuads = 0;
     int shadowMapUpdates = 0;
     int culled = 0;  // meshes left out because they lie outside the camera's view
+    PassTimes passes;
 };
 
 class Renderer {
@@ -111,6 +121,8 @@ public:
     glm::ivec2 SceneSize() const;
 
     const RenderStats& Stats() const { return lastStats_; }
+    // Times each stage of the window's frames into Stats().passes; slows the frame down.
+    void SetPassTiming(bool on) { passTiming_ = on; }
     glm::ivec2 Viewport() const { return viewport_; }
     const glm::mat4& View() const { return view_; }
     const glm::mat4& Projection() const { return projection_; }
@@ -201,6 +213,10 @@ private:
     std::vector<UiBatch> uiBatches_;
     RenderStats lastStats_;
     bool inFrame_ = false;
+    bool passTiming_ = false;
+    // Ends the stage running since the last mark (when timing): waits for it and books its time.
+    void MarkPass(RenderStats& stats, int pass);
+    double passStart_ = 0.0;
 };
 
 }  // namespace rs
