@@ -29,6 +29,7 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/Rect.h"
 #include "platform/render/ShaderSource.h"
+#include "platform/render/ShadowMapPlanner.h"
 #include "platform/render/TextStyle.h"
 #include "platform/render/Texture.h"
 #include "platform/render/UiBatcher.h"
@@ -55,6 +56,7 @@ struct RenderStats {
     int lines = 0;
     int uiQuads = 0;
     int shadowMapUpdates = 0;
+    int shadowMapCasters = 0;  // casters drawn into the shadow map: those over what changed, or all
     int culled = 0;  // meshes left out because they lie outside the camera's view
     PassTimes passes;
 };
@@ -190,7 +192,8 @@ private:
     int sceneSamples_ = 0;
     unsigned shadowFbo_ = 0, shadowTex_ = 0;
     int shadowTexSize_ = 0;
-    std::size_t shadowKey_ = 0;
+    ShadowMapPlanner shadowPlan_;
+    std::vector<ShadowMapPlanner::Caster> shadowCasters_;  // this frame's, reused
     bool shadowValid_ = false;
     glm::mat4 shadowMatrix_{1.0f};
     unsigned emptyVao_ = 0, dynVao_ = 0, dynVbo_ = 0, uiVao_ = 0, uiVbo_ = 0;
