@@ -80,9 +80,10 @@ void Solid(const std::string& name, GameObject* parent, glm::vec3 position, glm:
     box->center = centre;
 }
 
-// Collects the props made while it lives and merges them into `name` objects at its end.
+// Collects the props made while it lives and merges them into `name` objects at its end;
+// `cellSize` splits a yard-wide batch into cells the renderer can leave out one by one.
 struct Batched {
-    explicit Batched(std::string n) : name(std::move(n)) { batch = &props; }
+    explicit Batched(std::string n, float cellSize = 0.0f) : name(std::move(n)), props(cellSize) { batch = &props; }
     ~Batched() {
         batch = nullptr;
         props.Build(name, GameObject::Create(name));
@@ -132,11 +133,23 @@ void Ground() {
     Solid("Ground", env, {0.0f, 0.0f, 0.0f}, {160.0f, 0.1f, 160.0f}, {0.0f, -0.05f, 0.0f});
     Prop("Road", env, M::Tiled(rs::MeshData::Plane({400.0f, 9.0f}), {400.0f, 9.0f}, {12.0f, 9.0f}), M::Road(), {0.0f, 0.006f, -20.0f},
          {}, 0.0f, false);
-    // The forecourt reaches the mart's front wall; its shade under the canopy is baked in.
-    rs::MeshData slab = M::Tiled(rs::MeshData::Plane({40.0f, 25.0f}, 48), {40.0f, 25.0f}, {8.0f, 8.0f});
+    // The forecourt reaches the mart's front wall; its shade under the canopy is baked in, on
+    // a metre's grid. It is laid in four slabs, so those behind the camera are left out; each
+    // carries on the concrete's pattern where its neighbour stops.
+    const glm::vec2 slabSize{40.0f, 25.0f}, tile{8.0f, 8.0f};
     const glm::vec3 slabAt{0.0f, kSlabTop, -3.5f};
-    rs::AmbientOcclusion::Bake(slab, glm::translate(glm::mat4(1.0f), slabAt), Occluders(), 7.0f, 0.55f, 20);
-    Prop("ForecourtSlab", env, std::move(slab), M::Concrete(), slabAt, {}, 0.0f, false);
+    const std::vector<rs::OcclusionBox> occluders = Occluders();
+    const glm::vec2 part = slabSize * 0.5f;
+    for (int i = 0; i < 2; ++i)
+        for (int j = 0; j < 2; ++j) {
+            rs::MeshData slab = M::Tiled(rs::MeshData::Plane(part, glm::ivec2(20, 13)), part, tile);
+            // Texture rows run toward -z, from the slab's +z edge.
+            const glm::vec2 offset = glm::vec2(static_cast<float>(i) * part.x, static_cast<float>(1 - j) * part.y) / tile;
+            for (rs::Vertex& v : slab.vertices) v.uv += offset;
+            const glm::vec3 at = slabAt + glm::vec3((static_cast<float>(i) - 0.5f) * part.x, 0.0f, (static_cast<float>(j) - 0.5f) * part.y);
+            rs::AmbientOcclusion::Bake(slab, glm::translate(glm::mat4(1.0f), at), occluders, 7.0f, 0.55f, 20);
+            Prop("ForecourtSlab", env, std::move(slab), M::Concrete(), at, {}, 0.0f, false);
+        }
     // The car-wash plot and its lane, east of the forecourt, left as bare asphalt.
     Prop("EastLot", env, M::Tiled(rs::MeshData::Plane({16.0f, 34.0f}), {16.0f, 34.0f}, {8.0f, 8.0f}), M::Asphalt(),
          {28.0f, 0.012f, -1.0f}, {}, 0.0f, false);
@@ -353,7 +366,7 @@ void Horizon() {
 }  // namespace
 
 void ForecourtScenery::Build() {
-    Batched scenery("Scenery");
+    Batched scenery("Scenery", 20.0f);
     Sun();
     Ground();
     Canopy();

@@ -66,10 +66,12 @@ rs::MeshData Chevron(float size) {
     return m;
 }
 
+// Guides cast no shadow: they animate, and any moving caster has the sun's shadow map redrawn.
 GameObject* Shape(const std::string& name, GameObject* parent, rs::MeshData mesh, glm::vec4 colour, bool glow) {
     GameObject* o = GameObject::Create(name, parent);
     auto* r = o->AddComponent<rs::MeshRenderer>();
     r->mesh = rs::Mesh::Create(std::move(mesh), name);
+    r->castShadows = false;
     rs::Material& m = r->GetMaterial();
     m.SetBaseColor(colour);
     if (glow) {
@@ -148,7 +150,7 @@ TutorialManager* BuildTutorial(const TutorialPlaces& places, const TutorialSetti
         tutorial->HelpTexts.push_back(h.text);
     }
 
-    GameObject* highlight = Shape("HighlightObj", root, rs::MeshData::Torus(0.55f, 0.04f), kGuide, true);
+    GameObject* highlight = Shape("HighlightObj", root, rs::MeshData::Torus(0.55f, 0.04f, 28, 6), kGuide, true);
     highlight->transform().SetPosition(places.computer + glm::vec3(0.0f, 0.02f, 0.0f));
     tutorial->HighlightObj = highlight;
 
@@ -157,7 +159,7 @@ TutorialManager* BuildTutorial(const TutorialPlaces& places, const TutorialSetti
     gasPath->SetActive(false);
     tutorial->GasStationPath = gasPath;
 
-    GameObject* nozzle = Shape("NozzleObj", root, rs::MeshData::Sphere(0.08f, 16, 10), {1.0f, 0.85f, 0.2f, 1.0f}, true);
+    GameObject* nozzle = Shape("NozzleObj", root, rs::MeshData::Sphere(0.08f, 12, 8), {1.0f, 0.85f, 0.2f, 1.0f}, true);
     nozzle->transform().SetPosition(places.nozzle + glm::vec3(0.0f, 0.35f, 0.0f));
     nozzle->SetActive(false);
     tutorial->NozzleObj = nozzle;
