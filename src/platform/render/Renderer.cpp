@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 #include <functional>
+#include <span>
 #include <string>
 #include <utility>
 
@@ -500,6 +501,24 @@ Shader* Renderer::LitVariant(unsigned features) {
     return lit_[features].get();
 }
 
+void Renderer::WarmPlainVariants(unsigned shared) {
+    const unsigned lit = shared | (settings_.vertexLighting ? kVertexLit : 0u);
+    const unsigned variants[] = {kUnlit, lit, lit | kReflect, lit | kFlat, lit | kFlat | kReflect};
+    bool bound = false;
+    for (unsigned v : std::span(variants, settings_.vertexLighting ? 3 : 5)) {
+        if (litWarmed_[v]) continue;
+        litWarmed_[v] = true;
+        Shader* s = LitVariant(v);
+        if (!s) continue;
+        if (!bound) glBindVertexArray(emptyVao_);
+        bound = true;
+        s->Use();
+        s->Set("uTexture", 0);
+        if (v & kShadow) s->Set("uShadowMap", 1);
+        glDrawArrays(GL_TRIANGLES, 0, 3);  // one point three times: nothing is drawn
+    }
+}
+
 void Renderer::SetSettings(const RenderSettings& settings) {
     const int oldMap = settings_.shadowMapSize;
     settings_ = settings;
@@ -906,6 +925,7 @@ void Renderer::DrawMeshes(bool blended, RenderStats& stats) {
         glBindTexture(GL_TEXTURE_2D, shadowTex_);
         glActiveTexture(GL_TEXTURE0);
     }
+    if (!blended) WarmPlainVariants(shared);
     // Items are drawn in recorded order; a program switch happens only where the variant changes.
     Shader* current = nullptr;
     for (MeshItem* m : items) {

@@ -169,6 +169,10 @@ private:
     void DrawUi(glm::ivec2 target, float scale, bool world, RenderStats& stats);
     void UpdateShadowMap(RenderStats& stats);
     Shader* LitVariant(unsigned features);
+    // A software rasteriser turns a program into machine code at its first draw (~10 ms there):
+    // the untextured variants the settings can pick are drawn once, covering nothing, with the
+    // opaque pass's state, so a car first seen later does not stall its frame.
+    void WarmPlainVariants(unsigned shared);
     void DrawQuads(RenderStats& stats);
     // Depth-tested, blended, unlit vertices with a colour each: debug lines and particle quads.
     void DrawColouredVertices(const std::vector<LineVertex>& vertices, unsigned glMode);
@@ -184,6 +188,7 @@ private:
     std::unique_ptr<Shader> ui_[3];  // by UiBatch::shape
     std::unique_ptr<Shader> lit_[512];  // by feature bits, compiled on first use
     bool litFailed_[512] = {};
+    bool litWarmed_[512] = {};
     std::shared_ptr<Texture> clouds_;
     RenderSettings settings_;
     bool software_ = false;
