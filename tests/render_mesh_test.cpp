@@ -63,6 +63,9 @@ std::vector<ShapeCase> Shapes() {
         {"box with negative size", MeshData::Box({-1, -1, -1}), 1.0, 1e-6, {0.5f, 0.5f, 0.5f}},
         {"rounded box", MeshData::RoundedBox({2, 2, 2}, 0.5f, 4), 1 + 3 + 3 * kPi * r * r + 4.0 / 3 * kPi * r * r * r, 0.02, {1, 1, 1}},
         {"rounded box, radius past half", MeshData::RoundedBox({1, 1, 1}, 5.0f, 6), 4.0 / 3 * kPi * 0.125, 0.03, {0.5f, 0.5f, 0.5f}},
+        // Two facets round each edge: the cheapest rounding still closes at the seams.
+        {"rounded box, one segment", MeshData::RoundedBox({2, 2, 2}, 0.5f, 1), 1 + 3 + 3 * kPi * r * r + 4.0 / 3 * kPi * r * r * r, 0.06, {1, 1, 1}},
+        {"rounded box, one segment, radius past half", MeshData::RoundedBox({1, 1, 1}, 5.0f, 1), 4.0 / 3 * kPi * 0.125, 0.3, {0.5f, 0.5f, 0.5f}},
         {"cylinder", MeshData::Cylinder(0.5f, 2, 48), kPi * 0.25 * 2, 0.01, {0.5f, 1, 0.5f}},
         {"sphere", MeshData::Sphere(1, 48, 32), 4.0 / 3 * kPi, 0.02, {1, 1, 1}},
         {"sphere with too few segments", MeshData::Sphere(1, 0, 0), 0.0, -1, {1, 1, 1}, false},
@@ -101,19 +104,31 @@ TEST(RenderMesh, ClosedShapesAreWatertightOutwardAndSized) {
 }
 
 TEST(RenderMesh, PlaneFacesUpWithItsArea) {
-    MeshData p = MeshData::Plane({4, 2}, 3);
-    double area = 0;
-    for (std::size_t t = 0; t + 2 < p.indices.size(); t += 3) {
-        glm::vec3 a = p.vertices[p.indices[t]].position, b = p.vertices[p.indices[t + 1]].position,
-                  c = p.vertices[p.indices[t + 2]].position;
-        glm::vec3 n = glm::cross(b - a, c - a);
-        EXPECT_GT(n.y, 0.0f);
-        area += glm::length(n) / 2;
+    const struct {
+        const char* name;
+        MeshData plane;
+        std::size_t triangles;
+    } cases[] = {
+        {"square grid", MeshData::Plane({4, 2}, 3), 18},
+        {"grid of its own count each way", MeshData::Plane({4, 2}, glm::ivec2(4, 1)), 8},
+        {"counts below one", MeshData::Plane({4, 2}, glm::ivec2(0, -2)), 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const MeshData& p = c.plane;
+        double area = 0;
+        for (std::size_t t = 0; t + 2 < p.indices.size(); t += 3) {
+            glm::vec3 a = p.vertices[p.indices[t]].position, b = p.vertices[p.indices[t + 1]].position,
+                      d = p.vertices[p.indices[t + 2]].position;
+            glm::vec3 n = glm::cross(b - a, d - a);
+            EXPECT_GT(n.y, 0.0f);
+            area += glm::length(n) / 2;
+        }
+        EXPECT_NEAR(area, 8.0, 1e-4);
+        EXPECT_EQ(p.TriangleCount(), c.triangles);
+        EXPECT_NEAR(p.BoundsMax().x, 2.0f, 1e-6f);
+        EXPECT_NEAR(p.BoundsMax().z, 1.0f, 1e-6f);
     }
-    EXPECT_NEAR(area, 8.0, 1e-4);
-    EXPECT_EQ(p.TriangleCount(), 18u);
-    EXPECT_NEAR(p.BoundsMax().x, 2.0f, 1e-6f);
-    EXPECT_NEAR(p.BoundsMax().z, 1.0f, 1e-6f);
 }
 
 TEST(RenderMesh, AppendTransformsAndValidateDropsBadIndices) {

@@ -2,6 +2,7 @@
 
 #include "economy_station_support.h"
 #include "log_expectations_support.h"
+#include "platform/render/MeshRenderer.h"
 #include "scenes/Tutorial.h"
 #include "tutorial/DemoPathShowing.h"
 #include "tutorial/TutorialManager.h"
@@ -108,6 +109,14 @@ TEST_F(TutorialTest, CompletingEndsTheTutorialForGood) {
         EXPECT_FALSE(tutorial().gameObject().activeSelf());
         EXPECT_EQ(PlayerPrefs::GetInt("ShowTutorial"), 0);
     }
+}
+
+// The guides animate: a guide in the sun's shadow map would have it redrawn every frame.
+TEST_F(TutorialTest, NoGuideCastsIntoTheShadowMap) {
+    OpenWithTutorial();
+    const auto guides = tutorial().gameObject().GetComponentsInChildren<rs::MeshRenderer>(true);
+    ASSERT_GT(guides.size(), 3u);
+    for (const rs::MeshRenderer* r : guides) EXPECT_FALSE(r->castShadows) << r->gameObject().name;
 }
 
 TEST_F(TutorialTest, ForecourtDemoSwapsTheGuidePaths) {

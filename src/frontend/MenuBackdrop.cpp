@@ -13,7 +13,7 @@ namespace {
 
 struct Kit {
     std::shared_ptr<rs::Mesh> box = rs::Mesh::Create(rs::MeshData::Box(), "backdrop box");
-    std::shared_ptr<rs::Mesh> rounded = rs::Mesh::Create(rs::MeshData::RoundedBox(glm::vec3(1.0f), 0.18f), "backdrop rounded box");
+    std::shared_ptr<rs::Mesh> rounded = rs::Mesh::Create(rs::MeshData::RoundedBox(glm::vec3(1.0f), 0.18f, 3), "backdrop rounded box");
     std::shared_ptr<rs::Mesh> cylinder = rs::Mesh::Create(rs::MeshData::Cylinder(0.5f, 1.0f, 16), "backdrop cylinder");
     std::shared_ptr<rs::Mesh> sphere = rs::Mesh::Create(rs::MeshData::Sphere(0.5f, 14, 10), "backdrop sphere");
     std::shared_ptr<rs::Mesh> plane = rs::Mesh::Create(rs::MeshData::Plane(glm::vec2(1.0f)), "backdrop ground");

@@ -82,7 +82,7 @@ struct BodyBatch {
 
 // Narrows a box's top toward its middle: a cabin whose windows lean in.
 rs::MeshData Tapered(glm::vec3 size, float radius, float topX, float topZ, float shiftZ) {
-    rs::MeshData m = rs::MeshData::RoundedBox(size, radius);
+    rs::MeshData m = rs::MeshData::RoundedBox(size, radius, 2);
     for (rs::Vertex& v : m.vertices)
         if (v.position.y > 0.0f) {
             v.position.x *= topX;
@@ -101,13 +101,15 @@ glm::vec3 Colour(const CarDesign& design, int variant) {
     return fleet[(salt + static_cast<std::size_t>(variant)) % std::size(fleet)];
 }
 
-// Tyre, rim and a spoke bar, so a turning wheel is seen to turn.
+// Tyre and rim, with dark spokes across the rim so a turning wheel is seen to turn; the
+// spokes are rubber-coloured so they share the tyre's draw.
 void WheelParts(GameObject* wheel, float radius, float width) {
-    Part("Tyre", wheel, rs::MeshData::Cylinder(radius, width, 16), M::Paint({0.07f, 0.07f, 0.08f}), glm::vec3(0.0f), {0.0f, 0.0f, 90.0f});
-    Part("Hub", wheel, rs::MeshData::Cylinder(radius * 0.62f, width + 0.02f, 12), M::Steel(), glm::vec3(0.0f), {0.0f, 0.0f, 90.0f});
+    rs::MeshData tyre;
+    tyre.Append(rs::MeshData::Cylinder(radius, width, 12), glm::mat4_cast(Transform::Euler({0.0f, 0.0f, 90.0f})));
     for (float a : {0.0f, 60.0f, 120.0f})
-        Part("Spoke", wheel, rs::MeshData::Box({width + 0.04f, radius * 1.1f, 0.06f}), M::Paint({0.35f, 0.36f, 0.38f}), glm::vec3(0.0f),
-             {a, 0.0f, 0.0f});
+        tyre.Append(rs::MeshData::Box({width + 0.04f, radius * 1.1f, 0.06f}), glm::mat4_cast(Transform::Euler({a, 0.0f, 0.0f})));
+    Part("Tyre", wheel, std::move(tyre), M::Paint({0.07f, 0.07f, 0.08f}), glm::vec3(0.0f));
+    Part("Hub", wheel, rs::MeshData::Cylinder(radius * 0.62f, width + 0.02f, 10), M::Steel(), glm::vec3(0.0f), {0.0f, 0.0f, 90.0f});
 }
 
 }  // namespace
@@ -141,7 +143,7 @@ void CarsTemplates::Build(GameObject& root, const CarDesign& design, int variant
     paint->specular = 0.5f;
     paint->reflectivity = 0.12f;
     const float bodyY = floorHeight + p.bodyHeight * 0.5f;
-    Part("Body", &root, rs::MeshData::RoundedBox({p.width, p.bodyHeight, p.length}, 0.14f), paint, {0.0f, bodyY, 0.0f}, {},
+    Part("Body", &root, rs::MeshData::RoundedBox({p.width, p.bodyHeight, p.length}, 0.14f, 2), paint, {0.0f, bodyY, 0.0f}, {},
          p.bodyHeight + floorHeight);
     // Glass all round under the roof, leaning in; the driver shows through it.
     auto glass = M::Glass({0.16f, 0.22f, 0.28f});
@@ -154,11 +156,12 @@ void CarsTemplates::Build(GameObject& root, const CarDesign& design, int variant
     for (float x : {-1.0f, 1.0f})
         Part("Pillar", &root, rs::MeshData::Box({0.06f, p.cabinHeight * 0.96f, 0.12f}), paint,
              {x * p.width * 0.42f, cabinY, p.cabinOffset + 0.05f});
-    // The driver: a dark head and shoulders on the left seat (the tank side is the left).
-    const auto figure = M::Paint({0.10f, 0.10f, 0.12f});
+    // The driver: a dark head and shoulders on the left seat (the tank side is the left). The
+    // grille and the wheel arches share its near-black, and so its draw.
+    const auto dark = M::Paint({0.08f, 0.08f, 0.09f});
     const glm::vec3 seat{-p.width * 0.22f, floorHeight + p.bodyHeight, p.cabinOffset - p.cabinLength * 0.12f};
-    Part("DriverBody", &root, rs::MeshData::Capsule(0.2f, 0.7f, 8, 3), figure, seat + glm::vec3(0.0f, 0.25f, 0.0f));
-    Part("DriverHead", &root, rs::MeshData::Sphere(0.12f, 8, 6), figure, seat + glm::vec3(0.0f, 0.62f, 0.0f));
+    Part("DriverBody", &root, rs::MeshData::Capsule(0.2f, 0.7f, 8, 2), dark, seat + glm::vec3(0.0f, 0.25f, 0.0f));
+    Part("DriverHead", &root, rs::MeshData::Sphere(0.12f, 8, 5), dark, seat + glm::vec3(0.0f, 0.62f, 0.0f));
     if (design.shape == "pickup")
         Part("Bed", &root, rs::MeshData::Box({p.width * 0.95f, 0.35f, 2.1f}), M::Paint(colour * 0.7f),
              {0.0f, floorHeight + p.bodyHeight + 0.17f, 1.3f});
@@ -172,7 +175,7 @@ void CarsTemplates::Build(GameObject& root, const CarDesign& design, int variant
         Part("Indicator", &root, rs::MeshData::Box({0.1f, 0.08f, 0.05f}), M::Paint({1.0f, 0.55f, 0.05f}, 0.5f),
              {x * 1.3f, lampY, -half - 0.01f});
     }
-    Part("Grille", &root, rs::MeshData::Box({p.width * 0.4f, 0.14f, 0.04f}), M::Paint({0.08f, 0.08f, 0.09f}), {0.0f, lampY, -half - 0.01f});
+    Part("Grille", &root, rs::MeshData::Box({p.width * 0.4f, 0.14f, 0.04f}), dark, {0.0f, lampY, -half - 0.01f});
     const auto bumper = M::Paint({0.16f, 0.16f, 0.18f});
     for (float z : {-1.0f, 1.0f})
         Part("Bumper", &root, rs::MeshData::RoundedBox({p.width * 1.02f, 0.2f, 0.22f}, 0.06f), bumper,
@@ -185,7 +188,7 @@ void CarsTemplates::Build(GameObject& root, const CarDesign& design, int variant
     auto* wheels = root.AddComponent<VehicleWheelsRotation>();
     const float axleZ = p.length * 0.5f - 0.8f;
     for (const glm::vec3 at : {glm::vec3(-1, 0, -1), glm::vec3(1, 0, -1), glm::vec3(-1, 0, 1), glm::vec3(1, 0, 1)}) {
-        Part("WheelArch", &root, rs::MeshData::Cylinder(wheelRadius + 0.08f, 0.02f, 14), M::Paint({0.04f, 0.04f, 0.05f}),
+        Part("WheelArch", &root, rs::MeshData::Cylinder(wheelRadius + 0.08f, 0.02f, 12), dark,
              {at.x * p.width * 0.5f, wheelRadius + 0.02f, at.z * axleZ}, {0.0f, 0.0f, 90.0f});
         GameObject* wheel = GamePlayProps::Place("Wheel", &root, {at.x * (p.width * 0.5f - 0.10f), wheelRadius, at.z * axleZ});
         WheelParts(wheel, wheelRadius, 0.24f);

@@ -80,9 +80,10 @@ void Solid(const std::string& name, GameObject* parent, glm::vec3 position, glm:
     box->center = centre;
 }
 
-// Collects the props made while it lives and merges them into `name` objects at its end.
+// Collects the props made while it lives and merges them into `name` objects at its end;
+// `cellSize` splits a yard-wide batch into cells the renderer can leave out one by one.
 struct Batched {
-    explicit Batched(std::string n) : name(std::move(n)) { batch = &props; }
+    explicit Batched(std::string n, float cellSize = 0.0f) : name(std::move(n)), props(cellSize) { batch = &props; }
     ~Batched() {
         batch = nullptr;
         props.Build(name, GameObject::Create(name));
@@ -125,18 +126,44 @@ void Sun() {
     light->shadowRadius = 24.0f;
 }
 
+// A piece of the grass from `from` to `to` (x, z), its texture laid by world place so that
+// pieces meet without a seam.
+void Grass(GameObject* env, glm::vec2 from, glm::vec2 to, glm::ivec2 subdivisions) {
+    const glm::vec2 centre = (from + to) * 0.5f;
+    rs::MeshData piece = rs::MeshData::Plane(to - from, subdivisions);
+    for (rs::Vertex& v : piece.vertices)
+        v.uv = glm::vec2(v.position.x + centre.x + 200.0f, 200.0f - v.position.z - centre.y) / 8.0f;
+    Prop("Ground", env, std::move(piece), M::Grass(), {centre.x, 0.0f, centre.y}, {}, 0.0f, false);
+}
+
 void Ground() {
     GameObject* env = GameObject::Create("Environment");
-    Prop("Ground", env, M::Tiled(rs::MeshData::Plane({400.0f, 400.0f}, 8), {400.0f, 400.0f}, {8.0f, 8.0f}), M::Grass(),
-         {0.0f, 0.0f, 0.0f}, {}, 0.0f, false);
+    // Grass 400 m square round the forecourt slab and the road, not under them: the slab and
+    // the road would only shade those pixels a second time.
+    Grass(env, {-200.0f, -200.0f}, {200.0f, -24.5f}, {8, 4});
+    Grass(env, {-200.0f, 9.0f}, {200.0f, 200.0f}, {8, 4});
+    Grass(env, {-200.0f, -16.0f}, {-20.0f, 9.0f}, {4, 1});
+    Grass(env, {20.0f, -16.0f}, {200.0f, 9.0f}, {4, 1});
     Solid("Ground", env, {0.0f, 0.0f, 0.0f}, {160.0f, 0.1f, 160.0f}, {0.0f, -0.05f, 0.0f});
     Prop("Road", env, M::Tiled(rs::MeshData::Plane({400.0f, 9.0f}), {400.0f, 9.0f}, {12.0f, 9.0f}), M::Road(), {0.0f, 0.006f, -20.0f},
          {}, 0.0f, false);
-    // The forecourt reaches the mart's front wall; its shade under the canopy is baked in.
-    rs::MeshData slab = M::Tiled(rs::MeshData::Plane({40.0f, 25.0f}, 48), {40.0f, 25.0f}, {8.0f, 8.0f});
+    // The forecourt reaches the mart's front wall; its shade under the canopy is baked in, on
+    // a metre's grid. It is laid in four slabs, so those behind the camera are left out; each
+    // carries on the concrete's pattern where its neighbour stops.
+    const glm::vec2 slabSize{40.0f, 25.0f}, tile{8.0f, 8.0f};
     const glm::vec3 slabAt{0.0f, kSlabTop, -3.5f};
-    rs::AmbientOcclusion::Bake(slab, glm::translate(glm::mat4(1.0f), slabAt), Occluders(), 7.0f, 0.55f, 20);
-    Prop("ForecourtSlab", env, std::move(slab), M::Concrete(), slabAt, {}, 0.0f, false);
+    const std::vector<rs::OcclusionBox> occluders = Occluders();
+    const glm::vec2 part = slabSize * 0.5f;
+    for (int i = 0; i < 2; ++i)
+        for (int j = 0; j < 2; ++j) {
+            rs::MeshData slab = M::Tiled(rs::MeshData::Plane(part, glm::ivec2(20, 13)), part, tile);
+            // Texture rows run toward -z, from the slab's +z edge.
+            const glm::vec2 offset = glm::vec2(static_cast<float>(i) * part.x, static_cast<float>(1 - j) * part.y) / tile;
+            for (rs::Vertex& v : slab.vertices) v.uv += offset;
+            const glm::vec3 at = slabAt + glm::vec3((static_cast<float>(i) - 0.5f) * part.x, 0.0f, (static_cast<float>(j) - 0.5f) * part.y);
+            rs::AmbientOcclusion::Bake(slab, glm::translate(glm::mat4(1.0f), at), occluders, 7.0f, 0.55f, 20);
+            Prop("ForecourtSlab", env, std::move(slab), M::Concrete(), at, {}, 0.0f, false);
+        }
     // The car-wash plot and its lane, east of the forecourt, left as bare asphalt.
     Prop("EastLot", env, M::Tiled(rs::MeshData::Plane({16.0f, 34.0f}), {16.0f, 34.0f}, {8.0f, 8.0f}), M::Asphalt(),
          {28.0f, 0.012f, -1.0f}, {}, 0.0f, false);
@@ -353,7 +380,7 @@ void Horizon() {
 }  // namespace
 
 void ForecourtScenery::Build() {
-    Batched scenery("Scenery");
+    Batched scenery("Scenery", 20.0f);
     Sun();
     Ground();
     Canopy();
@@ -406,7 +433,7 @@ GameObject* ForecourtScenery::Hose(const std::string& name, GameObject& pump, gl
     }
     GameObject* hose = Props::Place(name, &pump, glm::vec3(0.0f));
     auto* r = hose->AddComponent<rs::MeshRenderer>();
-    r->mesh = rs::Mesh::Create(Tube(points, 0.03f, 8), name);
+    r->mesh = rs::Mesh::Create(Tube(points, 0.03f, 6), name);
     r->material = M::Paint({0.06f, 0.06f, 0.07f});
     return hose;
 }

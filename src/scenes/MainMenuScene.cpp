@@ -80,7 +80,12 @@ void BuildMenuColumn(GameObject& canvas, MainMenueHandler& menu, const FrontendT
     edge.raycastTarget = false;
 
     GameObject* column = GameObject::Create("MainMenu", &canvas);
-    ui::Stretch(*column);
+    // One reference screen high, in the middle: on a screen taller than 16:9 the title stays
+    // clear of the top banner instead of sitting under it.
+    rs::RectTransform& columnRect = *ui::Stretch(*column);
+    columnRect.anchorMin = {0.0f, 0.5f};
+    columnRect.anchorMax = {1.0f, 0.5f};
+    columnRect.sizeDelta = {0.0f, 1080.0f};
     menu.MainMenu = column;
     MenuNavigator& nav = Navigator(*column, 0, Call(m, &MainMenueHandler::Exit));
 

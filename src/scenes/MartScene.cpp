@@ -22,6 +22,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/MeshBatch.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/Canvas.h"
@@ -57,9 +58,40 @@ rs::AudioSource* Sound(GameObject* o, const char* clip, bool playOnAwake) {
 void Walkable(GameObject* o, glm::vec3 size) { o->AddComponent<rs::NavWalkable>()->size = size; }
 void Obstacle(GameObject* o, glm::vec3 size) { o->AddComponent<rs::NavObstacle>()->size = size; }
 
+// The mart's fixed fittings (walls, frames, lights, shelf boards) merged by look into a few
+// draws while the mart is built; what moves, opens or lights up keeps its own renderer.
+struct Fittings {
+    explicit Fittings(GameObject* m) : mart(m) { current = this; }
+    ~Fittings() {
+        current = nullptr;
+        batch.Build("Fittings", mart);
+    }
+    static inline Fittings* current = nullptr;
+    GameObject* mart;
+    rs::MeshBatch batch;
+};
+
+// A fitting that never moves: the object keeps its name, place and whatever is added to it
+// (colliders, obstacles, signs), its mesh joins the fittings' batch.
+GameObject* Fitting(const std::string& name, GameObject* parent, const rs::MeshData& mesh, std::shared_ptr<rs::Material> material,
+                    glm::vec3 position) {
+    if (!Fittings::current) return Props::Shape(name, parent, mesh, std::move(material), position);
+    GameObject* o = Props::Place(name, parent, position);
+    const glm::mat4 toMart = glm::inverse(Fittings::current->mart->transform().localToWorldMatrix()) * o->transform().localToWorldMatrix();
+    Fittings::current->batch.Add(mesh, toMart, material);
+    return o;
+}
+
+// A box fitting with a matching collider unless `solid` is false.
+GameObject* FixedBlock(const std::string& name, GameObject* parent, glm::vec3 centre, glm::vec3 size, glm::vec3 colour, bool solid = true) {
+    GameObject* o = Fitting(name, parent, rs::MeshData::Box(size), Props::Paint(colour), centre);
+    if (solid) o->AddComponent<rs::BoxCollider>()->size = size;
+    return o;
+}
+
 // A solid wall piece that customers walk around.
 GameObject* Wall(const std::string& name, GameObject* parent, glm::vec3 centre, glm::vec3 size, glm::vec3 colour = kWall) {
-    GameObject* o = Props::Block(name, parent, centre, size, colour);
+    GameObject* o = FixedBlock(name, parent, centre, size, colour);
     Obstacle(o, size);
     return o;
 }
@@ -142,21 +174,21 @@ void BuildShell(GameObject* mart) {
         const float cx = side * 4.3f;
         Wall("FrontWall", mart, {cx, 0.45f, 9.0f}, {5.6f, 0.9f, 0.2f});
         Glass("Window", mart, {cx, 1.75f, 9.0f}, {5.6f, 1.7f, 0.06f}, true);
-        Props::Block("WindowFrame", mart, {cx, 2.62f, 9.0f}, {5.6f, 0.06f, 0.24f}, kTrim, false);
-        for (float x : {1.5f, 4.3f, 7.1f}) Props::Block("Mullion", mart, {side * x, 1.75f, 9.0f}, {0.08f, 1.7f, 0.22f}, kTrim, false);
+        FixedBlock("WindowFrame", mart, {cx, 2.62f, 9.0f}, {5.6f, 0.06f, 0.24f}, kTrim, false);
+        for (float x : {1.5f, 4.3f, 7.1f}) FixedBlock("Mullion", mart, {side * x, 1.75f, 9.0f}, {0.08f, 1.7f, 0.22f}, kTrim, false);
     }
-    Props::Block("Fascia", mart, {0.0f, 3.3f, 9.0f}, {14.4f, 1.4f, 0.2f}, kWall, false);
-    Props::Block("GreenBand", mart, {0.0f, 3.75f, 8.88f}, {14.4f, 0.35f, 0.05f}, kTrim, false);
-    Props::Block("DoorFrame", mart, {-1.5f, 1.3f, 9.0f}, {0.1f, 2.6f, 0.26f}, kTrim);
-    Props::Block("DoorFrame", mart, {1.5f, 1.3f, 9.0f}, {0.1f, 2.6f, 0.26f}, kTrim);
-    Props::Block("Roof", mart, {0.0f, 4.1f, 13.0f}, {14.8f, 0.2f, 8.8f}, {0.35f, 0.35f, 0.38f}, false);
-    Props::Block("Ceiling", mart, {0.0f, 3.98f, 13.0f}, {14.0f, 0.04f, 8.0f}, {0.96f, 0.96f, 0.94f}, false);
-    GameObject* sign = Props::Block("Sign", mart, {0.0f, 3.0f, 8.86f}, {5.0f, 0.7f, 0.08f}, {0.85f, 0.12f, 0.10f}, false);
+    FixedBlock("Fascia", mart, {0.0f, 3.3f, 9.0f}, {14.4f, 1.4f, 0.2f}, kWall, false);
+    FixedBlock("GreenBand", mart, {0.0f, 3.75f, 8.88f}, {14.4f, 0.35f, 0.05f}, kTrim, false);
+    FixedBlock("DoorFrame", mart, {-1.5f, 1.3f, 9.0f}, {0.1f, 2.6f, 0.26f}, kTrim);
+    FixedBlock("DoorFrame", mart, {1.5f, 1.3f, 9.0f}, {0.1f, 2.6f, 0.26f}, kTrim);
+    FixedBlock("Roof", mart, {0.0f, 4.1f, 13.0f}, {14.8f, 0.2f, 8.8f}, {0.35f, 0.35f, 0.38f}, false);
+    FixedBlock("Ceiling", mart, {0.0f, 3.98f, 13.0f}, {14.0f, 0.04f, 8.0f}, {0.96f, 0.96f, 0.94f}, false);
+    GameObject* sign = FixedBlock("Sign", mart, {0.0f, 3.0f, 8.86f}, {5.0f, 0.7f, 0.08f}, {0.85f, 0.12f, 0.10f}, false);
     Props::WorldText("SignText", sign, {0.0f, 0.0f, -0.05f}, 180.0f, {4.8f, 0.6f}, "MINI MART", 48.0f, {1.0f, 1.0f, 1.0f, 1.0f});
     // Ceiling lights, in rows over the aisles.
     for (float x : {-4.5f, -1.0f, 2.5f, 5.5f})
         for (float z : {11.0f, 14.5f})
-            Props::Shape("CeilingLight", mart, rs::MeshData::Box({1.4f, 0.05f, 0.35f}), Props::Paint({1.0f, 0.98f, 0.9f}, 1.2f),
+            Fitting("CeilingLight", mart, rs::MeshData::Box({1.4f, 0.05f, 0.35f}), Props::Paint({1.0f, 0.98f, 0.9f}, 1.2f),
                      {x, 3.94f, z});
     Poster(mart, {-6.99f, 2.4f, 10.6f}, {0.0f, 90.0f, 0.0f}, {0.95f, 0.8f, 0.2f, 1.0f}, {0.85f, 0.15f, 0.1f, 1.0f}, 0, "SALE");
     Poster(mart, {-3.0f, 2.6f, 16.89f}, {0.0f, 180.0f, 0.0f}, {0.2f, 0.55f, 0.9f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f}, 1, "FRESH");
@@ -187,17 +219,17 @@ GameObject* ShelfUnit(const std::string& name, GameObject* parent, glm::vec3 pos
                       std::vector<Transform*>& slots) {
     GameObject* unit = Props::Place(name, parent, position, {0.0f, yaw, 0.0f});
     const glm::vec3 size{2.4f, 1.75f, 0.45f};
-    Props::Shape("Back", unit, rs::MeshData::Box({size.x, size.y, 0.04f}), Props::Paint(colour * 0.85f), {0.0f, size.y * 0.5f, 0.2f});
+    Fitting("Back", unit, rs::MeshData::Box({size.x, size.y, 0.04f}), Props::Paint(colour * 0.85f), {0.0f, size.y * 0.5f, 0.2f});
     for (float x : {-1.18f, 1.18f})
-        Props::Shape("Side", unit, rs::MeshData::Box({0.04f, size.y, size.z}), Props::Paint(colour), {x, size.y * 0.5f, 0.0f});
-    Props::Shape("Base", unit, rs::MeshData::Box({size.x, 0.12f, size.z}), Props::Paint(kDark), {0.0f, 0.06f, 0.0f});
+        Fitting("Side", unit, rs::MeshData::Box({0.04f, size.y, size.z}), Props::Paint(colour), {x, size.y * 0.5f, 0.0f});
+    Fitting("Base", unit, rs::MeshData::Box({size.x, 0.12f, size.z}), Props::Paint(kDark), {0.0f, 0.06f, 0.0f});
     const float boards[] = {0.12f, 0.62f, 1.12f};
     for (float y : boards) {
-        Props::Shape("Board", unit, rs::MeshData::Box({size.x - 0.08f, 0.03f, size.z - 0.04f}), Props::Paint(colour), {0.0f, y, 0.0f});
-        Props::Shape("PriceStrip", unit, rs::MeshData::Box({size.x - 0.08f, 0.05f, 0.01f}), Props::Paint({0.95f, 0.85f, 0.2f}),
+        Fitting("Board", unit, rs::MeshData::Box({size.x - 0.08f, 0.03f, size.z - 0.04f}), Props::Paint(colour), {0.0f, y, 0.0f});
+        Fitting("PriceStrip", unit, rs::MeshData::Box({size.x - 0.08f, 0.05f, 0.01f}), Props::Paint({0.95f, 0.85f, 0.2f}),
                  {0.0f, y - 0.02f, -0.22f});
     }
-    Props::Shape("Top", unit, rs::MeshData::Box({size.x, 0.03f, size.z}), Props::Paint(colour), {0.0f, size.y, 0.0f});
+    Fitting("Top", unit, rs::MeshData::Box({size.x, 0.03f, size.z}), Props::Paint(colour), {0.0f, size.y, 0.0f});
     auto* box = unit->AddComponent<rs::BoxCollider>();
     box->size = size;
     box->center = {0.0f, size.y * 0.5f, 0.0f};
@@ -212,13 +244,13 @@ GameObject* ShelfUnit(const std::string& name, GameObject* parent, glm::vec3 pos
 
 GameObject* Fridge(GameObject* parent, glm::vec3 position, std::vector<Transform*>& slots) {
     GameObject* fridge = ShelfUnit("Fridge", parent, position, 0.0f, {0.92f, 0.93f, 0.95f}, slots);
-    Props::Shape("Cabinet", fridge, rs::MeshData::Box({2.5f, 0.35f, 0.5f}), Props::Paint({0.92f, 0.93f, 0.95f}), {0.0f, 1.93f, 0.0f});
-    Props::Shape("Light", fridge, rs::MeshData::Box({2.3f, 0.03f, 0.05f}), Props::Paint({0.8f, 0.95f, 1.0f}, 1.4f), {0.0f, 1.72f, -0.15f});
+    Fitting("Cabinet", fridge, rs::MeshData::Box({2.5f, 0.35f, 0.5f}), Props::Paint({0.92f, 0.93f, 0.95f}), {0.0f, 1.93f, 0.0f});
+    Fitting("Light", fridge, rs::MeshData::Box({2.3f, 0.03f, 0.05f}), Props::Paint({0.8f, 0.95f, 1.0f}, 1.4f), {0.0f, 1.72f, -0.15f});
     Props::WorldText("Label", fridge, {0.0f, 1.93f, -0.26f}, 180.0f, {2.4f, 0.3f}, "COLD DRINKS", 24.0f,
               {0.1f, 0.35f, 0.7f, 1.0f});
     for (float x : {-0.6f, 0.6f}) {
         Glass("FridgeDoor", fridge, {x, 0.95f, -0.25f}, {1.18f, 1.6f, 0.03f}, false);
-        Props::Shape("DoorHandle", fridge, rs::MeshData::Box({0.03f, 0.5f, 0.04f}), Props::Paint({0.6f, 0.6f, 0.62f}),
+        Fitting("DoorHandle", fridge, rs::MeshData::Box({0.03f, 0.5f, 0.04f}), Props::Paint({0.6f, 0.6f, 0.62f}),
                  {x > 0 ? 0.05f : -0.05f, 1.0f, -0.28f});
     }
     return fridge;
@@ -233,10 +265,10 @@ Counter BuildCounter(GameObject* mart, const MartSettings& settings, const std::
                      const std::string& computerLabel) {
     Counter out;
     GameObject* counter = Props::Place("Counter", mart, {4.0f, 0.0f, 12.5f});
-    GameObject* body = Props::Block("CounterBody", counter, {0.0f, 0.48f, 0.0f}, {0.8f, 0.96f, 3.4f}, kWood);
+    GameObject* body = FixedBlock("CounterBody", counter, {0.0f, 0.48f, 0.0f}, {0.8f, 0.96f, 3.4f}, kWood);
     Obstacle(body, {0.8f, 0.96f, 3.4f});
-    Props::Block("CounterTop", counter, {0.0f, 0.98f, 0.0f}, {0.9f, 0.04f, 3.5f}, {0.25f, 0.25f, 0.28f}, false);
-    Props::Block("CounterPanel", counter, {-0.41f, 0.5f, 0.0f}, {0.02f, 0.6f, 3.2f}, kTrim, false);
+    FixedBlock("CounterTop", counter, {0.0f, 0.98f, 0.0f}, {0.9f, 0.04f, 3.5f}, {0.25f, 0.25f, 0.28f}, false);
+    FixedBlock("CounterPanel", counter, {-0.41f, 0.5f, 0.0f}, {0.02f, 0.6f, 3.2f}, kTrim, false);
     // The till: a drawer, keys and a small screen, where the receipt comes out.
     GameObject* till = Props::Place("Till", counter, {0.05f, 1.0f, -1.15f});
     Props::Shape("Drawer", till, rs::MeshData::Box({0.42f, 0.12f, 0.42f}), Props::Paint(kDark), {0.0f, 0.06f, 0.0f});
@@ -367,9 +399,10 @@ void BuildCustomers(const MartSettings& settings) {
 MartScene BuildMartScene(const MartSettings& settings, GameObject& player, const std::string& computerLabel) {
     MartScene out;
     GameObject* mart = GameObject::Create("Mart");
+    Fittings fittings(mart);
     BuildShell(mart);
     BuildDoor(mart, player);
-    GameObject* apron = Props::Block("MartApron", mart, {0.0f, 0.012f, 7.0f}, {18.0f, 0.02f, 4.0f}, {0.56f, 0.56f, 0.54f}, false);
+    GameObject* apron = FixedBlock("MartApron", mart, {0.0f, 0.012f, 7.0f}, {18.0f, 0.02f, 4.0f}, {0.56f, 0.56f, 0.54f}, false);
     Walkable(apron, {18.0f, 0.02f, 4.0f});
 
     std::vector<Transform*> slots;

@@ -66,10 +66,12 @@ rs::MeshData Chevron(float size) {
     return m;
 }
 
+// Guides cast no shadow: they animate, and any moving caster has the sun's shadow map redrawn.
 GameObject* Shape(const std::string& name, GameObject* parent, rs::MeshData mesh, glm::vec4 colour, bool glow) {
     GameObject* o = GameObject::Create(name, parent);
     auto* r = o->AddComponent<rs::MeshRenderer>();
     r->mesh = rs::Mesh::Create(std::move(mesh), name);
+    r->castShadows = false;
     rs::Material& m = r->GetMaterial();
     m.SetBaseColor(colour);
     if (glow) {
@@ -105,14 +107,19 @@ GameObject* GuidePath(const std::string& name, GameObject* parent, const std::ve
     GameObject* path = GameObject::Create(name, parent);
     auto* demo = path->AddComponent<DemoPathShowing>();
     std::vector<glm::vec3> places = TutorialMarkerPlaces(route, spacing);
+    // The markers never move, so they are drawn as one mesh; each keeps its object, the place
+    // the glowing arrow visits.
+    rs::MeshData markers;
     for (std::size_t k = 0; k < places.size(); ++k) {
-        // Lit only by their own glow, so they stay plain in the shade of the canopy and the mart.
-        GameObject* marker = Shape("PathArrow", path, Chevron(1.3f), kMarker, true);
+        GameObject* marker = GameObject::Create("PathArrow", path);
         marker->transform().SetPosition(places[k]);
         glm::vec3 next = k + 1 < places.size() ? places[k + 1] : places[k] + (places[k] - (k > 0 ? places[k - 1] : places[k]));
         marker->transform().SetRotation(Facing(places[k], next));
+        markers.Append(Chevron(1.3f), glm::inverse(path->transform().localToWorldMatrix()) * marker->transform().localToWorldMatrix());
         demo->PathArrows.push_back(marker);
     }
+    // Lit only by their own glow, so they stay plain in the shade of the canopy and the mart.
+    if (!markers.Empty()) Shape("Markers", path, std::move(markers), kMarker, true);
     GameObject* arrow = Shape("GlowingArrow", path, Chevron(1.6f), kArrowGlow, true);
     if (!places.empty()) arrow->transform().SetPosition(places.front() + glm::vec3(0.0f, 0.002f, 0.0f));
     demo->GlowingArrow = arrow;
@@ -148,7 +155,7 @@ TutorialManager* BuildTutorial(const TutorialPlaces& places, const TutorialSetti
         tutorial->HelpTexts.push_back(h.text);
     }
 
-    GameObject* highlight = Shape("HighlightObj", root, rs::MeshData::Torus(0.55f, 0.04f), kGuide, true);
+    GameObject* highlight = Shape("HighlightObj", root, rs::MeshData::Torus(0.55f, 0.04f, 28, 6), kGuide, true);
     highlight->transform().SetPosition(places.computer + glm::vec3(0.0f, 0.02f, 0.0f));
     tutorial->HighlightObj = highlight;
 
@@ -157,7 +164,7 @@ TutorialManager* BuildTutorial(const TutorialPlaces& places, const TutorialSetti
     gasPath->SetActive(false);
     tutorial->GasStationPath = gasPath;
 
-    GameObject* nozzle = Shape("NozzleObj", root, rs::MeshData::Sphere(0.08f, 16, 10), {1.0f, 0.85f, 0.2f, 1.0f}, true);
+    GameObject* nozzle = Shape("NozzleObj", root, rs::MeshData::Sphere(0.08f, 12, 8), {1.0f, 0.85f, 0.2f, 1.0f}, true);
     nozzle->transform().SetPosition(places.nozzle + glm::vec3(0.0f, 0.35f, 0.0f));
     nozzle->SetActive(false);
     tutorial->NozzleObj = nozzle;

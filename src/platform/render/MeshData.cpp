@@ -270,13 +270,18 @@ MeshData MeshData::Wedge(glm::vec3 size) {
     return m;
 }
 
-MeshData MeshData::Plane(glm::vec2 size, int subdivisions) {
-    subdivisions = std::max(subdivisions, 1);
+MeshData MeshData::Plane(glm::vec2 size, int subdivisions) { return Plane(size, glm::ivec2(subdivisions)); }
+
+MeshData MeshData::Plane(glm::vec2 size, glm::ivec2 subdivisions) {
+    subdivisions = glm::max(subdivisions, glm::ivec2(1));
     glm::vec2 h = glm::abs(size) * 0.5f;
-    std::vector<float> c;
-    for (int i = 0; i <= subdivisions; ++i) c.push_back(-1.0f + 2.0f * i / subdivisions);
+    auto steps = [](int n) {
+        std::vector<float> c;
+        for (int i = 0; i <= n; ++i) c.push_back(-1.0f + 2.0f * static_cast<float>(i) / static_cast<float>(n));
+        return c;
+    };
     MeshData m;
-    AddGrid(m, c, c, [&](float a, float b, Vertex& v) {
+    AddGrid(m, steps(subdivisions.x), steps(subdivisions.y), [&](float a, float b, Vertex& v) {
         v.position = {a * h.x, 0.0f, -b * h.y};
         v.normal = {0, 1, 0};
         v.uv = {a * 0.5f + 0.5f, b * 0.5f + 0.5f};

@@ -39,7 +39,9 @@ public:
 
     // Sizes are full extents; segment counts below the minimum are raised to it.
     static MeshData Box(glm::vec3 size = glm::vec3(1.0f));
-    static MeshData RoundedBox(glm::vec3 size, float radius, int segments = 3);
+    // Each face turns 45 degrees of every rounded edge in `segments` steps: one step (two facets
+    // round an edge, 108 triangles) is enough for a small radius; each step more costs far more.
+    static MeshData RoundedBox(glm::vec3 size, float radius, int segments = 1);
     static MeshData Cylinder(float radius, float height, int segments = 24);
     static MeshData Sphere(float radius, int segments = 24, int rings = 16);
     // Total height includes both caps; a height below 2 * radius gives a sphere.
@@ -47,6 +49,8 @@ public:
     // A ramp: full height at -Z, sloping to the ground at +Z.
     static MeshData Wedge(glm::vec3 size = glm::vec3(1.0f));
     static MeshData Plane(glm::vec2 size = glm::vec2(1.0f), int subdivisions = 1);
+    // Subdivided `subdivisions.x` times along X and `.y` times along Z.
+    static MeshData Plane(glm::vec2 size, glm::ivec2 subdivisions);
     // Ring around the Y axis; `majorRadius` to the tube's centre line.
     static MeshData Torus(float majorRadius, float minorRadius, int majorSegments = 32, int minorSegments = 16);
 };

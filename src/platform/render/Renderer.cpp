@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 #include <functional>
+#include <span>
 #include <string>
 #include <utility>
 
@@ -505,6 +506,24 @@ Shader* Renderer::LitVariant(unsigned features) {
     return lit_[features].get();
 }
 
+void Renderer::WarmPlainVariants(unsigned shared) {
+    const unsigned lit = shared | (settings_.vertexLighting ? kVertexLit : 0u);
+    const unsigned variants[] = {kUnlit, lit, lit | kReflect, lit | kFlat, lit | kFlat | kReflect};
+    bool bound = false;
+    for (unsigned v : std::span(variants, settings_.vertexLighting ? 3 : 5)) {
+        if (litWarmed_[v]) continue;
+        litWarmed_[v] = true;
+        Shader* s = LitVariant(v);
+        if (!s) continue;
+        if (!bound) glBindVertexArray(emptyVao_);
+        bound = true;
+        s->Use();
+        s->Set("uTexture", 0);
+        if (v & kShadow) s->Set("uShadowMap", 1);
+        glDrawArrays(GL_TRIANGLES, 0, 3);  // one point three times: nothing is drawn
+    }
+}
+
 void Renderer::SetSettings(const RenderSettings& settings) {
     const int oldMap = settings_.shadowMapSize;
     settings_ = settings;
@@ -736,49 +755,56 @@ void Renderer::UpdateShadowMap(RenderStats& stats) {
 
     const glm::vec3 dir = SafeNormalize(env_.sunDirection, glm::vec3(0, -1, 0));
     const float r = env_.shadowRadius;
-    // The map is redrawn only when a caster, the sun or the covered square changed.
-    std::size_t key = std::hash<float>{}(r);
-    auto mix = [&key](const void* data, std::size_t bytes) {
-        const auto* p = static_cast<const unsigned char*>(data);
-        for (std::size_t i = 0; i < bytes; ++i) key = (key ^ p[i]) * 1099511628211ull;
-    };
-    mix(&dir, sizeof dir);
-    mix(&env_.shadowCentre, sizeof env_.shadowCentre);
-    for (const MeshItem& m : meshes_)
-        if (m.castsShadow) {
-            mix(&m.mesh, sizeof m.mesh);
-            mix(&m.model, sizeof m.model);
-        }
-    if (shadowValid_ && key == shadowKey_) return;
-
     const glm::vec3 up = std::abs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
     const glm::mat4 lightView = glm::lookAt(env_.shadowCentre - dir * (r * 2.0f), env_.shadowCentre, up);
     const glm::mat4 lightProj = glm::ortho(-r, r, -r, r, 0.1f, r * 4.0f);
     const glm::mat4 lightViewProj = lightProj * lightView;
+
+    // Only the texels under casters that moved (or the whole map, when the sun, the covered
+    // square or the size changed) are drawn again.
+    if (!shadowValid_) shadowPlan_.Invalidate();
+    shadowCasters_.clear();
+    for (const MeshItem& m : meshes_)
+        if (m.castsShadow) shadowCasters_.push_back({CasterKey(m.mesh, m.model), LightTexels(m.centre, m.halfExtents, lightViewProj, size)});
+    const ShadowMapPlanner::Plan& plan = shadowPlan_.Update(LightKey(lightViewProj, size), shadowCasters_, size);
+    if (!plan.full && plan.regions.empty()) return;
+
     const glm::mat4 bias = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
     shadowMatrix_ = bias * lightViewProj;
 
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glViewport(0, 0, size, size);
-    glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
     // Both faces, offset back: thin planes cast too and lit faces keep clear of acne.
     glDisable(GL_CULL_FACE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 4.0f);
     depth_->Use();
-    for (const MeshItem& m : meshes_) {
-        if (!m.castsShadow || !m.mesh->Bind()) continue;
-        depth_->Set("uLightMvp", lightViewProj * m.model);
-        glDrawElements(GL_TRIANGLES, m.mesh->IndexCount(), GL_UNSIGNED_INT, nullptr);
-        ++stats.drawCalls;
+    const TexelRect whole{0, 0, size, size};
+    for (std::size_t region = 0; region < (plan.full ? 1 : plan.regions.size()); ++region) {
+        const TexelRect& area = plan.full ? whole : plan.regions[region];
+        if (plan.full) {
+            glDisable(GL_SCISSOR_TEST);
+        } else {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(area.x0, area.y0, area.x1 - area.x0, area.y1 - area.y0);
+        }
+        glClear(GL_DEPTH_BUFFER_BIT);
+        std::size_t caster = 0;
+        for (const MeshItem& m : meshes_) {
+            if (!m.castsShadow) continue;
+            if (!shadowCasters_[caster++].texels.Overlaps(area) || !m.mesh->Bind()) continue;
+            depth_->Set("uLightMvp", lightViewProj * m.model);
+            glDrawElements(GL_TRIANGLES, m.mesh->IndexCount(), GL_UNSIGNED_INT, nullptr);
+            ++stats.drawCalls;
+            ++stats.shadowMapCasters;
+        }
     }
+    glDisable(GL_SCISSOR_TEST);
     glDisable(GL_POLYGON_OFFSET_FILL);
-    shadowKey_ = key;
     shadowValid_ = true;
     ++stats.shadowMapUpdates;
 }
@@ -905,6 +931,7 @@ void Renderer::DrawMeshes(bool blended, RenderStats& stats) {
         glBindTexture(GL_TEXTURE_2D, shadowTex_);
         glActiveTexture(GL_TEXTURE0);
     }
+    if (!blended) WarmPlainVariants(shared);
     // Items are drawn in recorded order; a program switch happens only where the variant changes.
     Shader* current = nullptr;
     for (MeshItem* m : items) {

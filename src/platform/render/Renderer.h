@@ -29,6 +29,7 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/Rect.h"
 #include "platform/render/ShaderSource.h"
+#include "platform/render/ShadowMapPlanner.h"
 #include "platform/render/TextStyle.h"
 #include "platform/render/Texture.h"
 #include "platform/render/UiBatcher.h"
@@ -55,6 +56,7 @@ struct RenderStats {
     int lines = 0;
     int uiQuads = 0;
     int shadowMapUpdates = 0;
+    int shadowMapCasters = 0;  // casters drawn into the shadow map: those over what changed, or all
     int culled = 0;  // meshes left out because they lie outside the camera's view
     PassTimes passes;
 };
@@ -167,6 +169,10 @@ private:
     void DrawUi(glm::ivec2 target, float scale, bool world, RenderStats& stats);
     void UpdateShadowMap(RenderStats& stats);
     Shader* LitVariant(unsigned features);
+    // A software rasteriser turns a program into machine code at its first draw (~10 ms there):
+    // the untextured variants the settings can pick are drawn once, covering nothing, with the
+    // opaque pass's state, so a car first seen later does not stall its frame.
+    void WarmPlainVariants(unsigned shared);
     void DrawQuads(RenderStats& stats);
     // Depth-tested, blended, unlit vertices with a colour each: debug lines and particle quads.
     void DrawColouredVertices(const std::vector<LineVertex>& vertices, unsigned glMode);
@@ -182,6 +188,7 @@ private:
     std::unique_ptr<Shader> ui_[3];  // by UiBatch::shape
     std::unique_ptr<Shader> lit_[512];  // by feature bits, compiled on first use
     bool litFailed_[512] = {};
+    bool litWarmed_[512] = {};
     std::shared_ptr<Texture> clouds_;
     RenderSettings settings_;
     bool software_ = false;
@@ -190,7 +197,8 @@ private:
     int sceneSamples_ = 0;
     unsigned shadowFbo_ = 0, shadowTex_ = 0;
     int shadowTexSize_ = 0;
-    std::size_t shadowKey_ = 0;
+    ShadowMapPlanner shadowPlan_;
+    std::vector<ShadowMapPlanner::Caster> shadowCasters_;  // this frame's, reused
     bool shadowValid_ = false;
     glm::mat4 shadowMatrix_{1.0f};
     unsigned emptyVao_ = 0, dynVao_ = 0, dynVbo_ = 0, uiVao_ = 0, uiVbo_ = 0;
