@@ -2,6 +2,7 @@
 // (scaled 3D view, shadow map) draw what they should.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/prefs/PrefsService.h"
 #include "platform/render/Bitmap.h"
+#include "platform/render/Environment.h"
 #include "platform/render/Frustum.h"
 #include "platform/render/GraphicsQuality.h"
 #include "platform/render/Mesh.h"
@@ -251,6 +253,47 @@ TEST_F(QualityFrame, FogFadesWhatReachesPastItsStartAndNothingNearer) {
             const glm::ivec2 p = pixel(s.at);
             if (s.fogged) EXPECT_GT(diff(clear.At(p.x, p.y), hazy.At(p.x, p.y)), 12) << s.what;
             else EXPECT_LE(diff(clear.At(p.x, p.y), hazy.At(p.x, p.y)), 1) << s.what;
+        }
+    }
+}
+
+TEST_F(QualityFrame, SunlitFoggedGroundMatchesTheLightingWorkedOutByHand) {
+    // Matte ground under the default sun and sky, near and deep in the fog, against the same
+    // light worked out here with exact powers: the cheaper curves on the GPU stay within 2/255.
+    const glm::vec3 eye(0, 3, 6);
+    const glm::mat4 view = glm::lookAt(eye, glm::vec3(0, 0, -30), glm::vec3(0, 1, 0));
+    const auto ground = Mesh::Create(MeshData::Plane({40, 200}), "ground");
+    const glm::vec3 base(0.55f, 0.6f, 0.42f);
+    Material matte(glm::vec4(base, 1.0f));
+    matte.specular = 0.0f;
+    Renderer& r = *renderer_;
+    const Environment& env = r.Env();
+    auto linear = [](glm::vec3 c) { return glm::pow(c, glm::vec3(2.2f)); };
+    const glm::vec3 toSun = -glm::normalize(env.sunDirection);
+    const float diffuse = std::clamp((toSun.y + 0.15f) / 1.15f, 0.0f, 1.0f);
+    const glm::vec3 light = linear(env.ambientSky * env.ambientIntensity) + linear(env.sunColor * env.sunIntensity) * diffuse;
+    const glm::vec3 lit = glm::pow(linear(base) * light, glm::vec3(1.0f / 2.2f));
+    for (bool perVertex : {false, true}) {
+        SCOPED_TRACE(perVertex ? "lit at the corners" : "lit per pixel");
+        RenderSettings s;
+        s.vertexLighting = perVertex;
+        r.SetSettings(s);
+        r.BeginFrame(kSize);
+        r.SetCamera(view, Proj());
+        r.Env().fog = true;
+        r.DrawMesh(*ground, glm::translate(glm::mat4(1.0f), {0, 0, -80}), matte);
+        r.EndFrame();
+        const Bitmap frame = r.ReadFrame();
+        for (int row : {235, 160, 112, 106, 103}) {
+            // Where the pixel's centre meets the ground, read back from its ray.
+            const glm::vec2 ndc((170.5f / kSize.x) * 2.0f - 1.0f, 1.0f - ((row + 0.5f) / kSize.y) * 2.0f);
+            const glm::vec4 far = glm::inverse(Proj() * view) * glm::vec4(ndc, 1.0f, 1.0f);
+            const glm::vec3 ray = glm::vec3(far) / far.w - eye;
+            const glm::vec3 at = eye + ray * (-eye.y / ray.y);
+            const float fog = env.fogMaxAmount * glm::smoothstep(env.fogStart, env.fogEnd, glm::length(eye - at));
+            const glm::vec3 want = glm::mix(lit, env.fogColor, fog) * 255.0f;
+            const glm::u8vec4 got = frame.At(170, row);
+            for (int ch = 0; ch < 3; ++ch) EXPECT_NEAR(got[ch], want[ch], 2.0f) << "channel " << ch << " of row " << row << ", fog " << fog;
         }
     }
 }

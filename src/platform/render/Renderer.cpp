@@ -30,6 +30,21 @@ namespace {
 // material textures are sampled as sRGB); fog and sky blend in display space so their colours
 // match the values set in Environment. Each feature is a compile-time switch, so a fragment
 // pays only for what its material uses.
+// Shared by both stages. Where a CPU rasteriser runs them, pow is a dozen instructions or more,
+// so whole-number powers are multiplied out and the sky's two gradient arms take one pow.
+constexpr const char* kLitCommon = R"(
+float Pow40(float x) {
+    float x2 = x * x, x4 = x2 * x2, x10 = x4 * x4 * x2, x20 = x10 * x10;
+    return x20 * x20;
+}
+// The sky's gradient seen along r (as the sky draws it) and its fresnel weight at n.v.
+vec4 Reflection(vec3 r, float ndv, float reflectivity, vec3 zenith, vec3 horizon, vec3 ground) {
+    float up = step(0.0, r.y), g = 1.0 - max(ndv, 0.0);
+    vec3 sky = mix(horizon, mix(ground, zenith, up), pow(abs(r.y), mix(0.35, 0.55, up)));
+    return vec4(sky, reflectivity * (0.3 + 0.7 * g * g * g));
+}
+)";
+
 constexpr const char* kLitVs = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -46,7 +61,7 @@ out vec3 vShadow;
 #endif
 #ifdef VERTEX_LIT
 // Light worked out at the corners and carried in display space: the colour in the sun's
-// shadow, fully lit, and the highlight (pow distributes over a product, so a texture can
+// shadow, and fully lit with its highlight (pow distributes over a product, so a texture can
 // multiply the interpolated light afterwards).
 uniform vec4 uColor;
 uniform float uSpecular;
@@ -57,7 +72,6 @@ uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
 out vec3 vShaded;
 out vec3 vLit;
-out vec3 vHighlight;
 #ifdef REFLECT
 uniform float uReflectivity;
 uniform vec3 uSkyZenith;
@@ -65,7 +79,11 @@ uniform vec3 uSkyHorizon;
 uniform vec3 uSkyGround;
 out vec4 vSky;  // reflected sky, fresnel weight
 #endif
-vec3 toDisplay(vec3 c) { return pow(max(c, vec3(0.0)), vec3(1.0 / 2.2)); }
+// x^(1/2.2) from two square roots: within 1.2/255 of the power on 0..1 and closer above it.
+vec3 toDisplay(vec3 c) {
+    vec3 x = max(c, vec3(0.0)), r = sqrt(x);
+    return 0.935 * r + 0.102505 * sqrt(r) - 0.036891 * x;
+}
 #else
 out vec3 vNormal;
 out float vOcclusion;
@@ -87,14 +105,11 @@ void main() {
     float diffuse = clamp((ndl + 0.15) / 1.15, 0.0, 1.0);
     vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5) * aOcclusion;
     vec3 h = normalize(v + uToSun);
-    float spec = uSpecular * pow(max(dot(n, h), 0.0), 40.0) * step(0.0, ndl);
+    float spec = uSpecular * Pow40(max(dot(n, h), 0.0)) * step(0.0, ndl);
     vShaded = toDisplay(uColor.rgb * ambient);
-    vLit = toDisplay(uColor.rgb * (ambient + uSunColor * diffuse * (0.5 + 0.5 * aOcclusion)));
-    vHighlight = toDisplay(uSunColor * spec * diffuse);
+    vLit = toDisplay(uColor.rgb * (ambient + uSunColor * diffuse * (0.5 + 0.5 * aOcclusion))) + toDisplay(uSunColor * spec * diffuse);
 #ifdef REFLECT
-    vec3 r = reflect(-v, n);
-    vSky.rgb = r.y >= 0.0 ? mix(uSkyHorizon, uSkyZenith, pow(r.y, 0.55)) : mix(uSkyHorizon, uSkyGround, pow(-r.y, 0.35));
-    vSky.a = uReflectivity * (0.3 + 0.7 * pow(1.0 - max(dot(n, v), 0.0), 3.0));
+    vSky = Reflection(reflect(-v, n), dot(n, v), uReflectivity, uSkyZenith, uSkyHorizon, uSkyGround);
 #endif
 #else
     vNormal = normal;
@@ -116,7 +131,6 @@ uniform vec3 uCameraPos;
 #ifdef VERTEX_LIT
 in vec3 vShaded;
 in vec3 vLit;
-in vec3 vHighlight;
 #ifdef REFLECT
 in vec4 vSky;
 #endif
@@ -162,9 +176,9 @@ void main() {
 #ifdef VERTEX_LIT
 #ifdef SHADOW
     float sun = SunVisible();
-    vec3 col = mix(vShaded, vLit, sun) + vHighlight * sun;
+    vec3 col = mix(vShaded, vLit, sun);
 #else
-    vec3 col = vLit + vHighlight;
+    vec3 col = vLit;
 #endif
     float alpha = uColor.a;
 #ifdef TEXTURED
@@ -211,7 +225,7 @@ void main() {
     vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5) * vOcclusion;
     vec3 v = normalize(uCameraPos - vWorld);
     vec3 h = normalize(v + uToSun);
-    float spec = uSpecular * pow(max(dot(n, h), 0.0), 40.0) * step(0.0, ndl);
+    float spec = uSpecular * Pow40(max(dot(n, h), 0.0)) * step(0.0, ndl);
 #ifdef SHADOW
     spec *= diffuse;
 #endif
@@ -219,10 +233,8 @@ void main() {
     vec3 col = toDisplay(lit) + uEmission;
 #ifdef REFLECT
     // The sky's own gradient seen in the surface, strongest at grazing angles.
-    vec3 r = reflect(-v, n);
-    vec3 sky = r.y >= 0.0 ? mix(uSkyHorizon, uSkyZenith, pow(r.y, 0.55)) : mix(uSkyHorizon, uSkyGround, pow(-r.y, 0.35));
-    float fresnel = uReflectivity * (0.3 + 0.7 * pow(1.0 - max(dot(n, v), 0.0), 3.0));
-    col = mix(col, sky, fresnel);
+    vec4 sky = Reflection(reflect(-v, n), dot(n, v), uReflectivity, uSkyZenith, uSkyHorizon, uSkyGround);
+    col = mix(col, sky.rgb, sky.a);
 #endif
 #ifdef FOG
     float f = uFog.z * smoothstep(uFog.x, uFog.y, length(uCameraPos - vWorld));
@@ -500,7 +512,8 @@ bool Renderer::Init() {
 Shader* Renderer::LitVariant(unsigned features) {
     features &= 511u;
     if (!lit_[features] && !litFailed_[features]) {
-        lit_[features] = Shader::Compile("lit", WithDefines(kLitVs, features), WithDefines(kLitFs, features), dialect_);
+        lit_[features] = Shader::Compile("lit", WithDefines(std::string(kLitCommon) + kLitVs, features),
+                                         WithDefines(std::string(kLitCommon) + kLitFs, features), dialect_);
         litFailed_[features] = !lit_[features];
     }
     return lit_[features].get();
