@@ -185,7 +185,7 @@ private:
 
     GlslDialect dialect_;
     std::unique_ptr<Shader> sky_, skyClouds_, shadow_, line_, depth_;
-    std::unique_ptr<Shader> ui_[3];  // by UiBatch::shape
+    std::unique_ptr<Shader> ui_[4];  // by UiBatch::shape, then plain colour
     std::unique_ptr<Shader> lit_[512];  // by feature bits, compiled on first use
     bool litFailed_[512] = {};
     bool litWarmed_[512] = {};
