@@ -40,6 +40,7 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -237,7 +238,8 @@ CarWashGuide::Step GuideStep(GameObject* parent, const std::string& name, const 
     cone.RecalculateNormals();
     auto glow = Props::Paint(kGuideColour, 1.0f);
     glow->unlit = true;
-    Props::Shape("Cone", floater, cone, glow, {0.0f, 0.3f, 0.0f});
+    // It bobs: as a caster it would have the sun's shadow map redrawn every frame.
+    Props::Shape("Cone", floater, cone, glow, {0.0f, 0.3f, 0.0f})->GetComponent<rs::MeshRenderer>()->castShadows = false;
     step.caption = Props::WorldText("Caption", floater, captionOffset, 0.0f, {2.0f, 0.36f}, caption, 26.0f,
                                     {1.0f, 1.0f, 1.0f, 1.0f})
                        ->gameObject()

@@ -58,16 +58,16 @@ void Build(GameObject& root, const Look& look, const std::vector<int>& timings, 
                  {0.0f, -0.86f, -0.04f});
     Props::Shape("Torso", body, rs::MeshData::RoundedBox({0.44f, 0.6f, 0.26f}, 0.08f), Props::Paint(look.shirt), {0.0f, 1.2f, 0.0f});
     Props::Shape("Neck", body, rs::MeshData::Cylinder(0.06f, 0.1f, 8), Props::Paint(look.skin), {0.0f, 1.53f, 0.0f});
-    GameObject* head = Props::Shape("Head", body, rs::MeshData::Sphere(0.13f, 12, 8), Props::Paint(look.skin), {0.0f, 1.66f, 0.0f});
+    GameObject* head = Props::Shape("Head", body, rs::MeshData::Sphere(0.13f, 10, 6), Props::Paint(look.skin), {0.0f, 1.66f, 0.0f});
     head->transform().localScale = {1.0f, 1.12f, 1.0f};
     for (float x : {-0.045f, 0.045f})
         Props::Shape("Eye", head, rs::MeshData::Sphere(0.018f, 6, 4), Props::Paint({0.05f, 0.05f, 0.08f}), {x, 0.02f, -0.12f});
     switch (look.style) {
         case Hair::Short:
-            Props::Shape("Hair", head, rs::MeshData::Sphere(0.137f, 12, 8), Props::Paint(look.hair), {0.0f, 0.03f, 0.02f});
+            Props::Shape("Hair", head, rs::MeshData::Sphere(0.137f, 10, 6), Props::Paint(look.hair), {0.0f, 0.03f, 0.02f});
             break;
         case Hair::Long:
-            Props::Shape("Hair", head, rs::MeshData::Sphere(0.14f, 12, 8), Props::Paint(look.hair), {0.0f, 0.03f, 0.03f});
+            Props::Shape("Hair", head, rs::MeshData::Sphere(0.14f, 10, 6), Props::Paint(look.hair), {0.0f, 0.03f, 0.03f});
             Props::Shape("Ponytail", head, rs::MeshData::RoundedBox({0.22f, 0.3f, 0.08f}, 0.03f), Props::Paint(look.hair),
                      {0.0f, -0.12f, 0.12f});
             break;
@@ -79,7 +79,7 @@ void Build(GameObject& root, const Look& look, const std::vector<int>& timings, 
     GameObject* leftArm = Limb("LeftArm", body, {-0.28f, 1.45f, 0.0f}, {0.11f, 0.62f, 0.12f}, look.shirt);
     GameObject* rightArm = Limb("RightArm", body, {0.28f, 1.45f, 0.0f}, {0.11f, 0.62f, 0.12f}, look.shirt);
     for (GameObject* arm : {leftArm, rightArm})
-        Props::Shape("Hand", arm, rs::MeshData::Sphere(0.055f, 8, 6), Props::Paint(look.skin), {0.0f, -0.64f, 0.0f});
+        Props::Shape("Hand", arm, rs::MeshData::Sphere(0.055f, 6, 4), Props::Paint(look.skin), {0.0f, -0.64f, 0.0f});
 
     // The product rides in the right hand: it swings with the arm.
     GameObject* hand = Props::Place("HandObj", rightArm, {0.0f, -0.7f, -0.02f});

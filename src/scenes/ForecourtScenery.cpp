@@ -126,10 +126,24 @@ void Sun() {
     light->shadowRadius = 24.0f;
 }
 
+// A piece of the grass from `from` to `to` (x, z), its texture laid by world place so that
+// pieces meet without a seam.
+void Grass(GameObject* env, glm::vec2 from, glm::vec2 to, glm::ivec2 subdivisions) {
+    const glm::vec2 centre = (from + to) * 0.5f;
+    rs::MeshData piece = rs::MeshData::Plane(to - from, subdivisions);
+    for (rs::Vertex& v : piece.vertices)
+        v.uv = glm::vec2(v.position.x + centre.x + 200.0f, 200.0f - v.position.z - centre.y) / 8.0f;
+    Prop("Ground", env, std::move(piece), M::Grass(), {centre.x, 0.0f, centre.y}, {}, 0.0f, false);
+}
+
 void Ground() {
     GameObject* env = GameObject::Create("Environment");
-    Prop("Ground", env, M::Tiled(rs::MeshData::Plane({400.0f, 400.0f}, 8), {400.0f, 400.0f}, {8.0f, 8.0f}), M::Grass(),
-         {0.0f, 0.0f, 0.0f}, {}, 0.0f, false);
+    // Grass 400 m square round the forecourt slab and the road, not under them: the slab and
+    // the road would only shade those pixels a second time.
+    Grass(env, {-200.0f, -200.0f}, {200.0f, -24.5f}, {8, 4});
+    Grass(env, {-200.0f, 9.0f}, {200.0f, 200.0f}, {8, 4});
+    Grass(env, {-200.0f, -16.0f}, {-20.0f, 9.0f}, {4, 1});
+    Grass(env, {20.0f, -16.0f}, {200.0f, 9.0f}, {4, 1});
     Solid("Ground", env, {0.0f, 0.0f, 0.0f}, {160.0f, 0.1f, 160.0f}, {0.0f, -0.05f, 0.0f});
     Prop("Road", env, M::Tiled(rs::MeshData::Plane({400.0f, 9.0f}), {400.0f, 9.0f}, {12.0f, 9.0f}), M::Road(), {0.0f, 0.006f, -20.0f},
          {}, 0.0f, false);
@@ -419,7 +433,7 @@ GameObject* ForecourtScenery::Hose(const std::string& name, GameObject& pump, gl
     }
     GameObject* hose = Props::Place(name, &pump, glm::vec3(0.0f));
     auto* r = hose->AddComponent<rs::MeshRenderer>();
-    r->mesh = rs::Mesh::Create(Tube(points, 0.03f, 8), name);
+    r->mesh = rs::Mesh::Create(Tube(points, 0.03f, 6), name);
     r->material = M::Paint({0.06f, 0.06f, 0.07f});
     return hose;
 }

@@ -107,14 +107,19 @@ GameObject* GuidePath(const std::string& name, GameObject* parent, const std::ve
     GameObject* path = GameObject::Create(name, parent);
     auto* demo = path->AddComponent<DemoPathShowing>();
     std::vector<glm::vec3> places = TutorialMarkerPlaces(route, spacing);
+    // The markers never move, so they are drawn as one mesh; each keeps its object, the place
+    // the glowing arrow visits.
+    rs::MeshData markers;
     for (std::size_t k = 0; k < places.size(); ++k) {
-        // Lit only by their own glow, so they stay plain in the shade of the canopy and the mart.
-        GameObject* marker = Shape("PathArrow", path, Chevron(1.3f), kMarker, true);
+        GameObject* marker = GameObject::Create("PathArrow", path);
         marker->transform().SetPosition(places[k]);
         glm::vec3 next = k + 1 < places.size() ? places[k + 1] : places[k] + (places[k] - (k > 0 ? places[k - 1] : places[k]));
         marker->transform().SetRotation(Facing(places[k], next));
+        markers.Append(Chevron(1.3f), glm::inverse(path->transform().localToWorldMatrix()) * marker->transform().localToWorldMatrix());
         demo->PathArrows.push_back(marker);
     }
+    // Lit only by their own glow, so they stay plain in the shade of the canopy and the mart.
+    if (!markers.Empty()) Shape("Markers", path, std::move(markers), kMarker, true);
     GameObject* arrow = Shape("GlowingArrow", path, Chevron(1.6f), kArrowGlow, true);
     if (!places.empty()) arrow->transform().SetPosition(places.front() + glm::vec3(0.0f, 0.002f, 0.0f));
     demo->GlowingArrow = arrow;

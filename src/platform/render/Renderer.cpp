@@ -264,7 +264,9 @@ layout(location = 0) out vec4 oColor;
 void main() {
     vec3 dir = normalize(vRay);
     float h = dir.y;
-    vec3 col = h >= 0.0 ? mix(uHorizon, uZenith, pow(h, 0.55)) : mix(uHorizon, uGround, pow(-h, 0.35));
+    // One pow a pixel: above and below the horizon differ only in exponent and far colour.
+    bool up = h >= 0.0;
+    vec3 col = mix(uHorizon, up ? uZenith : uGround, pow(abs(h), up ? 0.55 : 0.35));
     float s = max(dot(dir, uToSun), 0.0);
 #ifdef CLOUDS
     if (h > 0.0) {
@@ -276,7 +278,10 @@ void main() {
         s *= 1.0 - 0.8 * a;
     }
 #endif
-    col += uSunColor * (0.9 * pow(s, 900.0) + 0.18 * pow(s, 24.0));
+    // The sun's disc and glow, s^900 and s^24, by squaring instead of two more pows.
+    float s2 = s * s, s4 = s2 * s2, s8 = s4 * s4, s16 = s8 * s8, s32 = s16 * s16, s64 = s32 * s32, s128 = s64 * s64;
+    float s256 = s128 * s128, s512 = s256 * s256;
+    col += uSunColor * (0.9 * (s512 * s256 * s128 * s4) + 0.18 * (s16 * s8));
     oColor = vec4(col, 1.0);
 }
 )";
@@ -823,7 +828,8 @@ void Renderer::Execute(glm::ivec2 target, float scale, RenderStats& stats, Rende
     glClearColor(clear.r, clear.g, clear.b, clear.a);
     if (hasCamera_ && sceneTarget) {
         sceneTarget->Bind();
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        // The sky covers every pixel the meshes leave, so the colour needs no clear.
+        glClear(GL_DEPTH_BUFFER_BIT);
         MarkPass(stats, PassTimes::Clear);
         DrawScene(sceneSize, scale * static_cast<float>(sceneSize.x) / static_cast<float>(target.x), stats);
         // Scaled up (or resolved) onto the framebuffer the UI then draws over at full size.
@@ -838,7 +844,7 @@ void Renderer::Execute(glm::ivec2 target, float scale, RenderStats& stats, Rende
         ++stats.drawCalls;
         MarkPass(stats, PassTimes::Upscale);
     } else {
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glClear(hasCamera_ ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         MarkPass(stats, PassTimes::Clear);
         if (hasCamera_) DrawScene(target, scale, stats);
     }
