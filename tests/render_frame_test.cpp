@@ -132,6 +132,52 @@ TEST_F(RenderFrame, LitSceneWithLabelReadsBackWhereDrawn) {
     EXPECT_EQ(s.blobShadows, 2);
 }
 
+// The sky as the game defines it: a gradient from the horizon up to the zenith (down to the
+// ground colour below), and the sun as a sharp disc in a wide glow.
+glm::vec3 ExpectedSky(const Environment& env, glm::vec3 ray) {
+    const glm::vec3 dir = glm::normalize(ray);
+    const float h = dir.y;
+    glm::vec3 col = h >= 0.0f ? glm::mix(env.skyHorizon, env.skyZenith, std::pow(h, 0.55f))
+                              : glm::mix(env.skyHorizon, env.skyGround, std::pow(-h, 0.35f));
+    const float s = std::max(glm::dot(dir, -glm::normalize(env.sunDirection)), 0.0f);
+    return col + env.sunColor * (0.9f * std::pow(s, 900.0f) + 0.18f * std::pow(s, 24.0f));
+}
+
+TEST_F(RenderFrame, SkyFillsEveryPixelTheMeshesLeaveWithItsGradientAndSun) {
+    Renderer& r = *renderer_;
+    RenderSettings clear;
+    clear.clouds = false;
+    r.SetSettings(clear);
+    // Looking at a low sun across the horizon, so the frame holds sky above and below it.
+    const glm::mat4 view = glm::lookAt(glm::vec3(0, 2, 0), glm::vec3(0, 2.35f, -1), glm::vec3(0, 1, 0));
+    const glm::mat4 proj = Proj();
+    auto frame = [&](bool withBox) {
+        r.BeginFrame(kSize);
+        r.SetCamera(view, proj);
+        r.Env().sunDirection = glm::normalize(glm::vec3(0.1f, -0.45f, 1.0f));
+        if (withBox) r.DrawMesh(*box_, glm::translate(glm::mat4(1.0f), {-1.0f, 2.2f, -4}), Material({0.9f, 0.1f, 0.1f, 1.0f}));
+        r.EndFrame();
+        return r.ReadFrame();
+    };
+    // A box drawn the frame before leaves nothing behind where the sky now shows.
+    frame(true);
+    const Bitmap sky = frame(false);
+    Keep(sky, "render_sky.png");
+    const glm::mat4 inv = glm::inverse(proj * view);
+    int worst = 0, sunPixels = 0;
+    for (int y = 0; y < kSize.y; y += 3)
+        for (int x = 0; x < kSize.x; x += 3) {
+            const glm::vec2 ndc((x + 0.5f) / kSize.x * 2 - 1, 1 - (y + 0.5f) / kSize.y * 2);
+            const glm::vec4 far = inv * glm::vec4(ndc, 1.0f, 1.0f);
+            const glm::vec3 want = glm::clamp(ExpectedSky(r.Env(), glm::vec3(far) / far.w - glm::vec3(0, 2, 0)), 0.0f, 1.0f) * 255.0f;
+            const glm::u8vec4 got = sky.At(x, y);
+            for (int ch = 0; ch < 3; ++ch) worst = std::max(worst, std::abs(int(got[ch]) - int(std::lround(want[ch]))));
+            sunPixels += got.r == 255 && got.g == 255 && got.b > 240;
+        }
+    EXPECT_LE(worst, 3) << "largest difference from the sky's formula, of 255";
+    EXPECT_GT(sunPixels, 2) << "the sun's disc is in view";
+}
+
 TEST_F(RenderFrame, ScaledCaptureMatchesTheScreen) {
     std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / ("roadside_capture_test_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);

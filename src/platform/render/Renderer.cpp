@@ -264,7 +264,9 @@ layout(location = 0) out vec4 oColor;
 void main() {
     vec3 dir = normalize(vRay);
     float h = dir.y;
-    vec3 col = h >= 0.0 ? mix(uHorizon, uZenith, pow(h, 0.55)) : mix(uHorizon, uGround, pow(-h, 0.35));
+    // One pow a pixel: above and below the horizon differ only in exponent and far colour.
+    bool up = h >= 0.0;
+    vec3 col = mix(uHorizon, up ? uZenith : uGround, pow(abs(h), up ? 0.55 : 0.35));
     float s = max(dot(dir, uToSun), 0.0);
 #ifdef CLOUDS
     if (h > 0.0) {
@@ -276,7 +278,10 @@ void main() {
         s *= 1.0 - 0.8 * a;
     }
 #endif
-    col += uSunColor * (0.9 * pow(s, 900.0) + 0.18 * pow(s, 24.0));
+    // The sun's disc and glow, s^900 and s^24, by squaring instead of two more pows.
+    float s2 = s * s, s4 = s2 * s2, s8 = s4 * s4, s16 = s8 * s8, s32 = s16 * s16, s64 = s32 * s32, s128 = s64 * s64;
+    float s256 = s128 * s128, s512 = s256 * s256;
+    col += uSunColor * (0.9 * (s512 * s256 * s128 * s4) + 0.18 * (s16 * s8));
     oColor = vec4(col, 1.0);
 }
 )";
@@ -502,10 +507,10 @@ Shader* Renderer::LitVariant(unsigned features) {
 }
 
 void Renderer::WarmPlainVariants(unsigned shared) {
-    const unsigned lit = shared | (settings_.vertexLighting ? kVertexLit : 0u);
-    const unsigned variants[] = {kUnlit, lit, lit | kReflect, lit | kFlat, lit | kFlat | kReflect};
+    const unsigned lit = shared | (settings_.vertexLighting ? kVertexLit : 0u), near = lit & ~kFog;
+    const unsigned variants[] = {kUnlit, lit, lit | kReflect, near, near | kReflect, lit | kFlat, lit | kFlat | kReflect, near | kFlat, near | kFlat | kReflect};
     bool bound = false;
-    for (unsigned v : std::span(variants, settings_.vertexLighting ? 3 : 5)) {
+    for (unsigned v : std::span(variants, settings_.vertexLighting ? 5 : 9)) {
         if (litWarmed_[v]) continue;
         litWarmed_[v] = true;
         Shader* s = LitVariant(v);
@@ -823,7 +828,8 @@ void Renderer::Execute(glm::ivec2 target, float scale, RenderStats& stats, Rende
     glClearColor(clear.r, clear.g, clear.b, clear.a);
     if (hasCamera_ && sceneTarget) {
         sceneTarget->Bind();
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        // The sky covers every pixel the meshes leave, so the colour needs no clear.
+        glClear(GL_DEPTH_BUFFER_BIT);
         MarkPass(stats, PassTimes::Clear);
         DrawScene(sceneSize, scale * static_cast<float>(sceneSize.x) / static_cast<float>(target.x), stats);
         // Scaled up (or resolved) onto the framebuffer the UI then draws over at full size.
@@ -838,7 +844,7 @@ void Renderer::Execute(glm::ivec2 target, float scale, RenderStats& stats, Rende
         ++stats.drawCalls;
         MarkPass(stats, PassTimes::Upscale);
     } else {
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glClear(hasCamera_ ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         MarkPass(stats, PassTimes::Clear);
         if (hasCamera_) DrawScene(target, scale, stats);
     }
@@ -933,8 +939,10 @@ void Renderer::DrawMeshes(bool blended, RenderStats& stats) {
         // (no decode and re-encode per pixel), and faceted meshes take their vertex normals.
         const bool raw = settings_.vertexLighting && !m->unlit && skipDecode_ && m->texture && m->texture->Srgb();
         const bool textured = m->texture && m->texture->Bind(0, !raw);
+        // Fog begins at fogStart, so a mesh wholly nearer than that takes the variant without it.
+        const bool fogged = (shared & kFog) && glm::length(glm::abs(cameraPos_ - m->centre) + m->halfExtents) >= env_.fogStart;
         const unsigned features = m->unlit ? (kUnlit | (textured ? kTextured : 0u))
-                                           : (shared | (textured ? kTextured : 0u) | (textured && raw ? kRawTexels : 0u) |
+                                           : ((fogged ? shared : shared & ~kFog) | (textured ? kTextured : 0u) | (textured && raw ? kRawTexels : 0u) |
                                               (m->flat && !settings_.vertexLighting ? kFlat : 0u) |
                                               (m->reflectivity > 0.0f ? kReflect : 0u) | (settings_.vertexLighting ? kVertexLit : 0u));
         Shader* lit = LitVariant(features);
