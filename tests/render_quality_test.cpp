@@ -208,6 +208,53 @@ TEST_F(QualityFrame, LightAtTheCornersLooksLikeLightPerPixelAndKeepsTheShadow) {
     EXPECT_GT(int(b.At(box.x, box.y).r), int(b.At(box.x, box.y).g) + 60) << "the box keeps its colour";
 }
 
+TEST_F(QualityFrame, FogFadesWhatReachesPastItsStartAndNothingNearer) {
+    // From 2 m up down a strip reaching from under the eye to far past the fog's start, with a
+    // box well inside the start and one past it.
+    const glm::mat4 view = glm::lookAt(glm::vec3(0, 2, 0), glm::vec3(0, 1.2f, -20), glm::vec3(0, 1, 0));
+    const auto strip = Mesh::Create(MeshData::Plane({6, 150}), "strip");
+    auto draw = [&](bool fog, bool perVertex) {
+        Renderer& r = *renderer_;
+        RenderSettings s;
+        s.fog = fog;
+        s.vertexLighting = perVertex;
+        r.SetSettings(s);
+        r.BeginFrame(kSize);
+        r.SetCamera(view, Proj());
+        r.Env().fog = true;
+        r.Env().fogStart = 30.0f;
+        r.Env().fogEnd = 160.0f;
+        r.DrawMesh(*strip, glm::translate(glm::mat4(1.0f), {0, 0, -76}), Material({0.5f, 0.5f, 0.5f, 1.0f}));
+        for (float z : {-8.0f, -70.0f}) r.DrawMesh(*box_, glm::translate(glm::mat4(1.0f), {0, 0.75f, z}), Material({0.9f, 0.3f, 0.25f, 1.0f}));
+        r.EndFrame();
+        return r.ReadFrame();
+    };
+    auto pixel = [&](glm::vec3 p) {
+        const glm::vec4 c = Proj() * view * glm::vec4(p, 1.0f);
+        return glm::ivec2(int((c.x / c.w * 0.5f + 0.5f) * kSize.x), int((0.5f - c.y / c.w * 0.5f) * kSize.y));
+    };
+    auto diff = [](glm::u8vec4 a, glm::u8vec4 b) {
+        return std::max({std::abs(int(a.r) - int(b.r)), std::abs(int(a.g) - int(b.g)), std::abs(int(a.b) - int(b.b))});
+    };
+    struct Spot {
+        glm::vec3 at;
+        bool fogged;
+        const char* what;
+    };
+    const Spot spots[] = {{{0, 0.75f, -7.25f}, false, "the near box"}, {{1.5f, 0, -15}, false, "the strip 15 m out"},
+                          {{1.5f, 0, -120}, true, "the strip 120 m out"}, {{0, 0.75f, -69.25f}, true, "the box 70 m out"}};
+    for (bool perVertex : {false, true}) {
+        SCOPED_TRACE(perVertex ? "lit at the corners" : "lit per pixel");
+        const Bitmap clear = draw(false, perVertex);
+        const Bitmap hazy = draw(true, perVertex);
+        for (const Spot& s : spots) {
+            const glm::ivec2 p = pixel(s.at);
+            if (s.fogged) EXPECT_GT(diff(clear.At(p.x, p.y), hazy.At(p.x, p.y)), 12) << s.what;
+            else EXPECT_LE(diff(clear.At(p.x, p.y), hazy.At(p.x, p.y)), 1) << s.what;
+        }
+    }
+}
+
 TEST_F(QualityFrame, MeshesOutOfViewAreNotDrawn) {
     Renderer& r = *renderer_;
     r.SetSettings(RenderSettings{});

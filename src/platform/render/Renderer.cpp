@@ -513,10 +513,10 @@ Shader* Renderer::LitVariant(unsigned features) {
 }
 
 void Renderer::WarmPlainVariants(unsigned shared) {
-    const unsigned lit = shared | (settings_.vertexLighting ? kVertexLit : 0u);
-    const unsigned variants[] = {kUnlit, lit, lit | kReflect, lit | kFlat, lit | kFlat | kReflect};
+    const unsigned lit = shared | (settings_.vertexLighting ? kVertexLit : 0u), near = lit & ~kFog;
+    const unsigned variants[] = {kUnlit, lit, lit | kReflect, near, near | kReflect, lit | kFlat, lit | kFlat | kReflect, near | kFlat, near | kFlat | kReflect};
     bool bound = false;
-    for (unsigned v : std::span(variants, settings_.vertexLighting ? 3 : 5)) {
+    for (unsigned v : std::span(variants, settings_.vertexLighting ? 5 : 9)) {
         if (litWarmed_[v]) continue;
         litWarmed_[v] = true;
         Shader* s = LitVariant(v);
@@ -945,8 +945,10 @@ void Renderer::DrawMeshes(bool blended, RenderStats& stats) {
         // (no decode and re-encode per pixel), and faceted meshes take their vertex normals.
         const bool raw = settings_.vertexLighting && !m->unlit && skipDecode_ && m->texture && m->texture->Srgb();
         const bool textured = m->texture && m->texture->Bind(0, !raw);
+        // Fog begins at fogStart, so a mesh wholly nearer than that takes the variant without it.
+        const bool fogged = (shared & kFog) && glm::length(glm::abs(cameraPos_ - m->centre) + m->halfExtents) >= env_.fogStart;
         const unsigned features = m->unlit ? (kUnlit | (textured ? kTextured : 0u))
-                                           : (shared | (textured ? kTextured : 0u) | (textured && raw ? kRawTexels : 0u) |
+                                           : ((fogged ? shared : shared & ~kFog) | (textured ? kTextured : 0u) | (textured && raw ? kRawTexels : 0u) |
                                               (m->flat && !settings_.vertexLighting ? kFlat : 0u) |
                                               (m->reflectivity > 0.0f ? kReflect : 0u) | (settings_.vertexLighting ? kVertexLit : 0u));
         Shader* lit = LitVariant(features);
