@@ -263,6 +263,32 @@ TEST_F(RenderFrame, RoundedCornersClipsAndBatching) {
     EXPECT_EQ(r.Stats().drawCalls, 3);
 }
 
+TEST_F(RenderFrame, LargeTranslucentPanelBlendsEachPixelOnce) {
+    // Off the pixel grid and see-through, so a pixel drawn twice or missed between the plain
+    // middle and the rounded rim would show.
+    Renderer& r = *renderer_;
+    const Rect panel{20.5f, 30.25f, 240.0f, 150.5f};
+    constexpr float kRadius = 16.0f;
+    r.BeginFrame(kSize);
+    r.Env().clearColor = {0, 0, 0, 1};
+    r.DrawRect(panel, {1, 1, 1, 0.5f}, kRadius);
+    r.EndFrame();
+    const Bitmap frame = r.ReadFrame();
+    Keep(frame, "render_panel.png");
+    const glm::u8vec4 centre = frame.At(int(panel.x + panel.w / 2), int(panel.y + panel.h / 2));
+    EXPECT_NEAR(centre.r, 128, 2);
+    int uneven = 0;
+    for (int y = int(panel.y) + 1; y < int(panel.y + panel.h) - 1; ++y)
+        for (int x = int(panel.x) + 1; x < int(panel.x + panel.w) - 1; ++x) {
+            const bool inCorner = (x < panel.x + kRadius || x > panel.x + panel.w - kRadius) &&
+                                  (y < panel.y + kRadius || y > panel.y + panel.h - kRadius);
+            if (!inCorner) uneven += frame.At(x, y) != centre;
+        }
+    EXPECT_EQ(uneven, 0);
+    EXPECT_EQ(frame.At(int(panel.x) + 1, int(panel.y) + 1).r, 0) << "the corner is cut";
+    EXPECT_EQ(frame.At(int(panel.x + panel.w) + 1, int(panel.y + panel.h / 2)).r, 0) << "nothing right of the panel";
+}
+
 TEST_F(RenderFrame, SpritesAndWorldSpaceUiDraw) {
     Renderer& r = *renderer_;
     auto coin = Texture::Create(IconGenerator::Make(Icon::Coin, 64));

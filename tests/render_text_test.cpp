@@ -112,5 +112,21 @@ TEST(RenderFontCache, SizesAreRoundedAndIdleFontsClosed) {
     EXPECT_EQ(fonts.OpenCount(), 0u);
 }
 
+TEST(RenderFontCache, PrintableAsciiFitsTheFirstAtlasAtEverySize) {
+    if (!std::filesystem::exists(FontCache::kRegularPath)) GTEST_SKIP() << "DejaVu fonts are not installed";
+    // Glyphs are added while a frame's text is laid out: an atlas that grew then would leave the
+    // glyphs already placed that frame pointing at the wrong rows.
+    FontCache fonts;
+    for (bool bold : {false, true})
+        for (int size : {4, 9, 13, 20, 28, 40, 41, 58, 80, 96, 97, 140, 200}) {
+            Font* font = fonts.Get(float(size), bold);
+            ASSERT_NE(font, nullptr);
+            const int height = font->Atlas()->Height();
+            for (char32_t c = 33; c < 127; ++c)
+                EXPECT_GT(font->GetGlyph(c).size.x, 0.0f) << "U+" << std::hex << unsigned(c) << std::dec << " at " << size << " px";
+            EXPECT_EQ(font->Atlas()->Height(), height) << size << " px" << (bold ? " bold" : "");
+        }
+}
+
 }  // namespace
 }  // namespace rs

@@ -82,7 +82,7 @@ struct BodyBatch {
 
 // Narrows a box's top toward its middle: a cabin whose windows lean in.
 rs::MeshData Tapered(glm::vec3 size, float radius, float topX, float topZ, float shiftZ) {
-    rs::MeshData m = rs::MeshData::RoundedBox(size, radius, 2);
+    rs::MeshData m = rs::MeshData::RoundedBox(size, radius);
     for (rs::Vertex& v : m.vertices)
         if (v.position.y > 0.0f) {
             v.position.x *= topX;

@@ -139,11 +139,13 @@ void Grass(GameObject* env, glm::vec2 from, glm::vec2 to, glm::ivec2 subdivision
 void Ground() {
     GameObject* env = GameObject::Create("Environment");
     // Grass 400 m square round the forecourt slab and the road, not under them: the slab and
-    // the road would only shade those pixels a second time.
-    Grass(env, {-200.0f, -200.0f}, {200.0f, -24.5f}, {8, 4});
-    Grass(env, {-200.0f, 9.0f}, {200.0f, 200.0f}, {8, 4});
-    Grass(env, {-200.0f, -16.0f}, {-20.0f, 9.0f}, {4, 1});
-    Grass(env, {20.0f, -16.0f}, {200.0f, 9.0f}, {4, 1});
+    // the road would only shade those pixels a second time. The pieces reach half a metre
+    // under the slab's and the road's edges and over each other, so no crack shows the sky
+    // where a raised edge meets the grass.
+    Grass(env, {-200.0f, -200.0f}, {200.0f, -24.0f}, {8, 4});
+    Grass(env, {-200.0f, 8.5f}, {200.0f, 200.0f}, {8, 4});
+    Grass(env, {-200.0f, -16.0f}, {-19.5f, 9.0f}, {4, 1});
+    Grass(env, {19.5f, -16.0f}, {200.0f, 9.0f}, {4, 1});
     Solid("Ground", env, {0.0f, 0.0f, 0.0f}, {160.0f, 0.1f, 160.0f}, {0.0f, -0.05f, 0.0f});
     Prop("Road", env, M::Tiled(rs::MeshData::Plane({400.0f, 9.0f}), {400.0f, 9.0f}, {12.0f, 9.0f}), M::Road(), {0.0f, 0.006f, -20.0f},
          {}, 0.0f, false);

@@ -29,9 +29,14 @@ Font::Font(TTF_Font* font, int pixelSize) : font_(font), pixelSize_(pixelSize) {
     ascent_ = static_cast<float>(TTF_FontAscent(font_));
     lineHeight_ = static_cast<float>(TTF_FontLineSkip(font_));
     int width = pixelSize_ <= 40 ? 512 : (pixelSize_ <= 96 ? 1024 : 2048);
-    int height = std::max(64, std::min(kMaxAtlasHeight, pixelSize_ * 4));
+    // Glyphs are rasterised when first asked for (all of printable ASCII up front cost 3-9 ms a
+    // size, a stall whenever a label took a new size), into room for all of printable ASCII, so
+    // laying out a frame's text does not grow the atlas under glyphs already placed.
+    const int cell = static_cast<int>(lineHeight_) + 1;
+    const int perShelf = std::max(1, (width - 1) / cell);
+    const int shelves = (95 + perShelf - 1) / perShelf;
+    int height = std::clamp(shelves * cell + 2, 64, kMaxAtlasHeight);
     atlas_ = Texture::Create(Bitmap(width, height, {255, 255, 255, 0}), TextureOptions{true, false, false});
-    for (char32_t c = 32; c < 127; ++c) GetGlyph(c);
 }
 
 Font::~Font() {

@@ -1,7 +1,7 @@
 #pragma once
 // One TrueType face at one pixel size, with its glyphs rasterised once into an RGBA atlas
-// (white, coverage in alpha). Printable ASCII is rendered up front; any other character the
-// face provides is added the first time it is asked for.
+// (white, coverage in alpha), each the first time it is asked for. The atlas starts with room
+// for all of printable ASCII.
 #include <cstdint>
 #include <memory>
 #include <string>

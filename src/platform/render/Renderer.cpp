@@ -400,7 +400,11 @@ uniform sampler2D uTexture;
 layout(location = 0) out vec4 oColor;
 const float TWO_PI = 6.2831853;
 void main() {
+#ifdef PLAIN
+    vec4 c = vColor;
+#else
     vec4 c = texture(uTexture, vUv) * vColor;
+#endif
 #if defined(ROUNDED) || defined(RADIAL)
     float radius = vParams.x;
     if (radius > 0.0) {
@@ -473,8 +477,10 @@ bool Renderer::Init() {
     ui_[0] = Shader::Compile("ui", kUiVs, "#version 330 core\n" + std::string(kUiFs), dialect_);
     ui_[1] = Shader::Compile("ui, rounded", kUiVs, "#version 330 core\n#define ROUNDED 1\n" + std::string(kUiFs), dialect_);
     ui_[2] = Shader::Compile("ui, radial", kUiVs, "#version 330 core\n#define RADIAL 1\n" + std::string(kUiFs), dialect_);
+    ui_[3] = Shader::Compile("ui, plain colour", kUiVs, "#version 330 core\n#define PLAIN 1\n" + std::string(kUiFs), dialect_);
     depth_ = Shader::Compile("shadow depth", WithDefines(kDepthVs, 0), WithDefines(kDepthFs, 0), dialect_);
-    if (!LitVariant(kFog) || !sky_ || !skyClouds_ || !shadow_ || !line_ || !ui_[0] || !ui_[1] || !ui_[2] || !depth_) return false;
+    if (!LitVariant(kFog) || !sky_ || !skyClouds_ || !shadow_ || !line_ || !ui_[0] || !ui_[1] || !ui_[2] || !ui_[3] || !depth_)
+        return false;
 
     glGenVertexArrays(1, &emptyVao_);
     glGenVertexArrays(1, &dynVao_);
@@ -1086,7 +1092,8 @@ void Renderer::DrawUi(glm::ivec2 target, float scale, bool world, RenderStats& s
     const auto& spaces = uiBatcher_.WorldSpaces();
     for (const UiBatch& b : uiBatches_) {
         if ((b.space >= 0) != world) continue;
-        Shader& ui = *ui_[std::clamp(b.shape, 0, 2)];
+        // Untextured quads with nothing to shape skip the texture too.
+        Shader& ui = *ui_[b.shape == 0 && !b.texture ? 3 : std::clamp(b.shape, 0, 2)];
         ui.Use();
         ui.Set("uTexture", 0);
         if (b.space >= 0) {

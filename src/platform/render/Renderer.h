@@ -1,7 +1,7 @@
 #pragma once
 // The frame API the component layer feeds. A frame is recorded between BeginFrame and EndFrame
 // (meshes, blob shadows, debug lines, then 2D/UI drawing in submission order) and executed in
-// EndFrame: the sun's shadow map when a caster moved, opaque meshes, the sky (last, only where
+// EndFrame: the sun's shadow map where a caster moved, opaque meshes, the sky (last, only where
 // nothing covers it), blob shadows, blended meshes back to front, debug lines and world-space
 // UI make the 3D view, drawn at the settings' render scale and scaled up; the screen UI goes
 // on top at full resolution. Recording keeps pointers to meshes: they must outlive EndFrame.
@@ -185,7 +185,7 @@ private:
 
     GlslDialect dialect_;
     std::unique_ptr<Shader> sky_, skyClouds_, shadow_, line_, depth_;
-    std::unique_ptr<Shader> ui_[3];  // by UiBatch::shape
+    std::unique_ptr<Shader> ui_[4];  // by UiBatch::shape, then plain colour
     std::unique_ptr<Shader> lit_[512];  // by feature bits, compiled on first use
     bool litFailed_[512] = {};
     bool litWarmed_[512] = {};

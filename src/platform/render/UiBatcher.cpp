@@ -10,6 +10,9 @@ namespace rs {
 namespace {
 
 constexpr float kPi = 3.14159265359f;
+// Rounded panels whose middle (inside the corner radius) is at least this many square units
+// draw that middle as a plain quad.
+constexpr float kPlainCoreArea = 4096.0f;
 
 float StartAngle(FillOrigin o) {
     // Screen space is y-down, so +pi/2 points at the bottom edge.
@@ -192,7 +195,20 @@ void UiBatcher::Build(FontCache& fonts, float scale, std::vector<UiVertex>& out,
                         }
                     }
                 }
-                batchFor(c.texture.get(), c.space, params.y > 0.5f ? 2 : (c.radius > 0.0f ? 1 : 0));
+                const float r = c.radius;
+                const glm::vec2 core = c.rect.Size() - 2.0f * r;
+                if (!c.fill && !c.texture && !xform && r > 0.0f && core.x > 0.0f && core.y > 0.0f && core.x * core.y >= kPlainCoreArea) {
+                    // A large rounded panel: its middle needs no corner maths, only the rim does.
+                    const Rect& o = c.rect;
+                    batchFor(nullptr, c.space, 0);
+                    quad({o.x + r, o.y + r, o.w - 2 * r, o.h - 2 * r}, uv, c.color, o, params);
+                    batchFor(nullptr, c.space, 1);
+                    for (const Rect& rim : {Rect{o.x, o.y, o.w, r}, Rect{o.x, o.y + o.h - r, o.w, r}, Rect{o.x, o.y + r, r, o.h - 2 * r},
+                                            Rect{o.x + o.w - r, o.y + r, r, o.h - 2 * r}})
+                        quad(rim, uv, c.color, o, params);
+                    break;
+                }
+                batchFor(c.texture.get(), c.space, params.y > 0.5f ? 2 : (r > 0.0f ? 1 : 0));
                 quad(dst, uv, c.color, c.rect, params);
                 break;
             }
