@@ -933,10 +933,17 @@ void Renderer::DrawMeshes(bool blended, RenderStats& stats) {
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
     } else {
-        // Nearest first, so the depth test turns away hidden fragments before they are shaded.
+        // Nearest first, so the depth test turns away hidden fragments before they are shaded. A
+        // floor (flat, below the eye) hides only what lies under it, so it goes by its centre and
+        // follows most of what stands on it instead of being shaded under all of it.
         for (MeshItem* m : items) {
             const glm::vec3 outside = glm::max(glm::abs(cameraPos_ - m->centre) - m->halfExtents, glm::vec3(0.0f));
             m->viewDepth = glm::dot(outside, outside);
+            const glm::vec3 h = m->halfExtents;
+            if (h.y <= 0.02f * std::max(h.x, h.z) + 1e-3f && m->centre.y + h.y < cameraPos_.y) {
+                const glm::vec3 d = cameraPos_ - m->centre;
+                m->viewDepth = std::max(m->viewDepth, glm::dot(d, d));
+            }
         }
         std::stable_sort(items.begin(), items.end(), [](const MeshItem* a, const MeshItem* b) { return a->viewDepth < b->viewDepth; });
         glDisable(GL_BLEND);
