@@ -17,6 +17,7 @@
 #include "platform/render/Frustum.h"
 #include "platform/render/GraphicsQuality.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/RasteriserThreads.h"
 #include "platform/render/RenderModule.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
@@ -24,6 +25,21 @@
 
 namespace rs {
 namespace {
+
+TEST(RasteriserThreads, TwoPerCoreWithinTheDriversLimitAndTheUsersChoiceStands) {
+    for (auto [cores, threads] : {std::pair{1, 2}, {2, 4}, {3, 6}, {8, 16}, {15, 16}, {0, 2}}) EXPECT_EQ(RasteriserThreads::For(cores), threads) << cores;
+    const char* before = std::getenv("LP_NUM_THREADS");
+    const std::string saved = before ? before : "";
+    setenv("LP_NUM_THREADS", "5", 1);
+    RasteriserThreads::Prepare();
+    EXPECT_STREQ(std::getenv("LP_NUM_THREADS"), "5");
+    unsetenv("LP_NUM_THREADS");
+    RasteriserThreads::Prepare();
+    ASSERT_NE(std::getenv("LP_NUM_THREADS"), nullptr);
+    EXPECT_GE(std::atoi(std::getenv("LP_NUM_THREADS")), 2);
+    if (before) setenv("LP_NUM_THREADS", saved.c_str(), 1);
+    else unsetenv("LP_NUM_THREADS");
+}
 
 TEST(GraphicsQuality, NamesAndRenderersAreRecognised) {
     struct Case {

@@ -9,6 +9,7 @@
 #include <epoxy/gl.h>
 
 #include "platform/engine/Log.h"
+#include "platform/render/RasteriserThreads.h"
 
 namespace rs {
 namespace {
@@ -54,6 +55,7 @@ glm::ivec2 FitInside(glm::ivec2 wanted, glm::ivec2 room) {
 }
 
 std::unique_ptr<Window> Window::Create(const WindowSettings& settings) {
+    RasteriserThreads::Prepare();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         Log::Error("window: SDL video does not start: {}", SDL_GetError());
         return nullptr;
