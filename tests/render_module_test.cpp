@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <set>
 
 #include "log_expectations_support.h"
@@ -254,6 +255,82 @@ TEST_F(RenderModuleTest, SdlEventsReachButtonsAndWindowKeys) {
     SDL_PushEvent(&quit);
     engine_->StepFrames(1);
     EXPECT_TRUE(engine_->quitRequested());
+}
+
+// What is drawn is found again only when the hierarchy changes, so every kind of change between
+// frames must show in the next frame, and a change of a field alone (no mesh) too.
+TEST_F(RenderModuleTest, TheNextFrameDrawsWhatTheHierarchyHoldsAfterEachChange) {
+    GameObject* cam = GameObject::Create("Main Camera");
+    cam->transform().localPosition = {0.0f, 2.0f, 10.0f};
+    cam->transform().LookAt({0.0f, 0.5f, 0.0f});
+    Camera* camera = cam->AddComponent<Camera>();
+    GameObject::Create("Sun")->AddComponent<Light>();
+    GameObject* a = Prop("A", nullptr, MeshData::Box({1, 1, 1}), {-2, 0.5f, 0}, Hex(0xFF0000));
+    GameObject* b = Prop("B", nullptr, MeshData::Box({1, 1, 1}), {0, 0.5f, 0}, Hex(0x00FF00));
+    GameObject* holder = GameObject::Create("Holder");
+    GameObject* c = Prop("C", holder, MeshData::Box({1, 1, 1}), {2, 0.5f, 0}, Hex(0x0000FF));
+    GameObject* shelf = GameObject::Create("Shelf");
+    shelf->SetActive(false);
+    Canvas* hud = ui::CreateCanvas("HUD");
+    ui::CreatePanel("Panel", &hud->gameObject(), {0, 1}, {32, -32}, {200, 80}, glm::vec4(1));
+    MeshRenderer* bRenderer = b->GetComponent<MeshRenderer>();
+    std::shared_ptr<Mesh> bMesh = bRenderer->mesh;
+
+    struct Step {
+        const char* change;
+        std::function<void()> apply;
+        int meshes, blobShadows;
+        bool ui;
+    };
+    const Step steps[] = {
+        {"nothing yet", [] {}, 3, 0, true},
+        {"B's renderer disabled", [&] { bRenderer->SetEnabled(false); }, 2, 0, true},
+        {"B's renderer enabled again", [&] { bRenderer->SetEnabled(true); }, 3, 0, true},
+        {"B's mesh taken away", [&] { bRenderer->mesh = nullptr; }, 2, 0, true},
+        {"B's mesh given back", [&] { bRenderer->mesh = bMesh; }, 3, 0, true},
+        {"C's parent deactivated", [&] { holder->SetActive(false); }, 2, 0, true},
+        {"C's parent active again", [&] { holder->SetActive(true); }, 3, 0, true},
+        {"C moved under an inactive parent", [&] { c->SetParent(shelf); }, 2, 0, true},
+        {"C moved back out", [&] { c->SetParent(holder); }, 3, 0, true},
+        {"a prop and a blob shadow added", [&] { Prop("D", nullptr, MeshData::Box({1, 1, 1}), {0, 0.5f, -2}, Hex(0xFFFF00))->AddComponent<BlobShadow>(); }, 4, 1, true},
+        {"A destroyed", [&] { Destroy(a); }, 3, 1, true},
+        {"the HUD canvas disabled", [&] { hud->SetEnabled(false); }, 3, 1, false},
+        {"the HUD canvas enabled again", [&] { hud->SetEnabled(true); }, 3, 1, true},
+        {"the only camera disabled", [&] { camera->SetEnabled(false); }, 0, 0, true},
+        {"the camera enabled again", [&] { camera->SetEnabled(true); }, 3, 1, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.change);
+        step.apply();
+        engine_->StepFrames(1);
+        const RenderStats& st = module_->renderer().Stats();
+        EXPECT_EQ(st.meshes + st.culled, step.meshes);
+        EXPECT_EQ(st.blobShadows, step.blobShadows);
+        EXPECT_EQ(st.uiQuads > 0, step.ui);
+    }
+}
+
+// Of several enabled cameras the deepest draws, the first in hierarchy order on a tie, and a
+// depth changed between frames (no hierarchy change) moves the view at once.
+TEST_F(RenderModuleTest, TheDeepestCameraDrawsEvenWhenOnlyItsDepthChanged) {
+    Prop("Box", nullptr, MeshData::Box({1, 1, 1}), {0, 0.5f, 0}, Hex(0xFF0000));
+    GameObject* toward = GameObject::Create("Toward");
+    toward->transform().localPosition = {0.0f, 2.0f, 8.0f};
+    toward->transform().LookAt({0.0f, 0.5f, 0.0f});
+    Camera* towardCam = toward->AddComponent<Camera>();
+    GameObject* away = GameObject::Create("Away");
+    away->transform().localPosition = {0.0f, 2.0f, 8.0f};
+    away->transform().LookAt({0.0f, 2.0f, 20.0f});
+    Camera* awayCam = away->AddComponent<Camera>();
+
+    engine_->StepFrames(1);
+    EXPECT_EQ(module_->renderer().Stats().culled, 0) << "a tie goes to the first camera";
+    awayCam->depth = 1.0f;
+    engine_->StepFrames(1);
+    EXPECT_EQ(module_->renderer().Stats().culled, 1);
+    towardCam->depth = 2.0f;
+    engine_->StepFrames(1);
+    EXPECT_EQ(module_->renderer().Stats().culled, 0);
 }
 
 }  // namespace

@@ -45,6 +45,13 @@ public:
             if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending_) return t;
         return nullptr;
     }
+    // The first enabled one, without building a list (layout asks this per node per frame).
+    template <class T>
+    T* GetEnabledComponent() const {
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending_ && c->enabled()) return t;
+        return nullptr;
+    }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;

@@ -10,12 +10,19 @@
 namespace rs {
 
 Camera* Camera::Active(Engine& engine) {
-    Camera* best = nullptr;
+    std::vector<Camera*> cameras;
     engine.VisitObjects(false, [&](GameObject& o) {
         for (Camera* c : o.GetComponents<Camera>())
-            if (c->enabled() && (!best || c->depth > best->depth)) best = c;
+            if (c->enabled()) cameras.push_back(c);
         return true;
     });
+    return Deepest(cameras);
+}
+
+Camera* Camera::Deepest(const std::vector<Camera*>& cameras) {
+    Camera* best = nullptr;
+    for (Camera* c : cameras)
+        if (!best || c->depth > best->depth) best = c;
     return best;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // A perspective camera on its object's transform. Of the enabled cameras on active objects, the
 // one with the highest depth draws (the first in hierarchy order on a tie).
+#include <vector>
+
 #include <glm/glm.hpp>
 
 #include "platform/engine/Component.h"
@@ -22,6 +24,8 @@ public:
     float depth = 0.0f;
 
     static Camera* Active(Engine& engine);
+    // Of `cameras` (enabled ones, in hierarchy order), the one Active would choose.
+    static Camera* Deepest(const std::vector<Camera*>& cameras);
 
     // World to view: the transform's inverse, scale ignored.
     glm::mat4 ViewMatrix() const;

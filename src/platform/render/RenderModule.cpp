@@ -105,33 +105,45 @@ bool UnderBlobShadow(const GameObject& o) {
 
 }  // namespace
 
+void RenderModule::CollectDrawables(Engine& engine) {
+    if (drawablesVersion_ == engine.hierarchyVersion()) return;
+    meshes_.clear();
+    shadows_.clear();
+    billboardSources_.clear();
+    cameras_.clear();
+    light_ = nullptr;
+    engine.VisitObjects(false, [&](GameObject& o) {
+        for (Camera* c : o.GetComponents<Camera>())
+            if (c->enabled()) cameras_.push_back(c);
+        for (const auto& c : o.components()) {
+            if (!c->enabled()) continue;
+            Component* comp = c.get();
+            if (auto* mr = dynamic_cast<MeshRenderer*>(comp)) {
+                meshes_.push_back({mr, UnderBlobShadow(o)});
+            } else if (auto* bb = dynamic_cast<BillboardSource*>(comp)) {
+                billboardSources_.push_back(bb);
+            } else if (auto* bs = dynamic_cast<BlobShadow*>(comp)) {
+                shadows_.push_back(bs);
+            } else if (auto* l = dynamic_cast<Light*>(comp); l && !light_) {
+                light_ = l;
+            }
+        }
+        return true;
+    });
+    drawablesVersion_ = engine.hierarchyVersion();
+}
+
 void RenderModule::Record(Engine& engine) {
     Renderer& r = *renderer_;
     glm::ivec2 viewport = window_->DrawableSize();
     r.BeginFrame(viewport);
     r.Env() = environment_;
 
-    Camera* camera = Camera::Active(engine);
-    Light* light = nullptr;
-    std::vector<std::pair<MeshRenderer*, bool>> meshes;  // with whether it casts into the shadow map
-    std::vector<BlobShadow*> shadows;
-    std::vector<Billboard> billboards;
-    engine.VisitObjects(false, [&](GameObject& o) {
-        for (const auto& c : o.components()) {
-            if (!c->enabled()) continue;
-            Component* comp = c.get();
-            if (auto* mr = dynamic_cast<MeshRenderer*>(comp)) {
-                if (mr->mesh) meshes.emplace_back(mr, mr->castShadows && !UnderBlobShadow(o));
-            } else if (auto* bb = dynamic_cast<BillboardSource*>(comp)) {
-                bb->CollectBillboards(billboards);
-            } else if (auto* bs = dynamic_cast<BlobShadow*>(comp)) {
-                shadows.push_back(bs);
-            } else if (auto* l = dynamic_cast<Light*>(comp); l && !light) {
-                light = l;
-            }
-        }
-        return true;
-    });
+    CollectDrawables(engine);
+    Camera* camera = Camera::Deepest(cameras_);
+    Light* light = light_;
+    billboards_.clear();
+    for (const BillboardSource* bb : billboardSources_) bb->CollectBillboards(billboards_);
     if (light) {
         r.Env().sunDirection = light->transform().forward();
         r.Env().sunColor = light->color;
@@ -141,15 +153,17 @@ void RenderModule::Record(Engine& engine) {
     }
     if (camera) {
         r.SetCamera(camera->ViewMatrix(), camera->ProjectionMatrix(static_cast<float>(viewport.x) / viewport.y));
-        for (auto [mr, casts] : meshes) r.DrawMesh(*mr->mesh, mr->transform().localToWorldMatrix(), mr->GetMaterial(), casts);
+        for (const CachedMesh& m : meshes_)
+            if (MeshRenderer* mr = m.renderer; mr->mesh)
+                r.DrawMesh(*mr->mesh, mr->transform().localToWorldMatrix(), mr->GetMaterial(), mr->castShadows && !m.underBlobShadow);
         if (DebugLines* debug = engine.Get<DebugLines>())
             for (const DebugLines::Line& l : debug->lines()) r.DrawLine(l.a, l.b, l.colour);
-        for (BlobShadow* s : shadows) {
+        for (BlobShadow* s : shadows_) {
             glm::vec3 p;
             float radius = 0, opacity = 0;
             if (s->Compute(p, radius, opacity)) r.DrawBlobShadow(p, radius, opacity);
         }
-        for (const Billboard& b : billboards) r.DrawBillboard(b.position, b.size, b.colour);
+        for (const Billboard& b : billboards_) r.DrawBillboard(b.position, b.size, b.colour);
     }
     UiSystem::Of(engine).Draw(engine, r, camera);
     stats_.Draw(r);

@@ -4,10 +4,13 @@
 // shadows, the sun from the first Light) and then the UI. Installs the screen-capture service
 // that screenshots go through.
 #include <memory>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/engine/Engine.h"
 #include "platform/input/SdlEventPump.h"
+#include "platform/render/Billboards.h"
 #include "platform/render/Environment.h"
 #include "platform/render/GraphicsQuality.h"
 #include "platform/render/Renderer.h"
@@ -15,6 +18,11 @@
 #include "platform/render/Window.h"
 
 namespace rs {
+
+class BlobShadow;
+class Camera;
+class Light;
+class MeshRenderer;
 
 class RenderModule : public EngineModule {
 public:
@@ -49,6 +57,21 @@ public:
 private:
     RenderModule(std::unique_ptr<Window> window, std::unique_ptr<Renderer> renderer);
     void Record(Engine& engine);
+    void CollectDrawables(Engine& engine);
+
+    // What the scene draws, in hierarchy order, found again only after the hierarchy changed
+    // (any creation, destruction, activation, enabling or parenting), not by a walk per frame.
+    struct CachedMesh {
+        MeshRenderer* renderer;
+        bool underBlobShadow;
+    };
+    std::vector<CachedMesh> meshes_;
+    std::vector<BlobShadow*> shadows_;
+    std::vector<const BillboardSource*> billboardSources_;
+    std::vector<Camera*> cameras_;
+    Light* light_ = nullptr;
+    std::uint64_t drawablesVersion_ = 0;
+    std::vector<Billboard> billboards_;  // this frame's, storage kept
 
     std::unique_ptr<Window> window_;  // first: the GL context outlives the renderer
     std::unique_ptr<Renderer> renderer_;

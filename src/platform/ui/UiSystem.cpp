@@ -62,9 +62,7 @@ float ZAngle(const glm::quat& q) {
 
 template <class T>
 T* EnabledComponent(const GameObject& o) {
-    for (T* c : o.GetComponents<T>())
-        if (c->enabled()) return c;
-    return nullptr;
+    return o.GetEnabledComponent<T>();
 }
 
 }  // namespace
@@ -89,11 +87,16 @@ void UiSystem::Layout(Engine& engine, glm::vec2 screen) {
     screen_ = glm::max(screen, glm::vec2(1.0f));
     nodes_.clear();
     canvases_.clear();
-    std::vector<Canvas*> roots;
-    engine.VisitObjects(false, [&](GameObject& o) {
-        if (Canvas* c = EnabledComponent<Canvas>(o); c && !HasCanvasAbove(o)) roots.push_back(c);
-        return true;
-    });
+    if (rootsVersion_ != engine.hierarchyVersion()) {
+        rootCanvases_.clear();
+        engine.VisitObjects(false, [&](GameObject& o) {
+            if (Canvas* c = EnabledComponent<Canvas>(o); c && !HasCanvasAbove(o)) rootCanvases_.push_back(c);
+            return true;
+        });
+        rootsVersion_ = engine.hierarchyVersion();
+    }
+    std::vector<Canvas*>& roots = sortedRoots_;
+    roots = rootCanvases_;
     // Screen canvases by sorting order (stable: hierarchy order among equals); world first.
     std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
         bool wa = a->renderMode == CanvasRenderMode::WorldSpace, wb = b->renderMode == CanvasRenderMode::WorldSpace;

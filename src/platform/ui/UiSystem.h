@@ -111,6 +111,10 @@ private:
 
     std::vector<Node> nodes_;
     std::vector<CanvasEntry> canvases_;
+    // Top-level enabled canvases in hierarchy order, found again only after the hierarchy changed.
+    std::vector<Canvas*> rootCanvases_;
+    std::uint64_t rootsVersion_ = 0;
+    std::vector<Canvas*> sortedRoots_;  // storage kept between layouts
     glm::vec2 screen_{1280.0f, 720.0f};
     std::size_t processed_ = 0;
     long wheelFrame_ = -1;
