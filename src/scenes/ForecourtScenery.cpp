@@ -11,6 +11,7 @@
 #include "forecourt/CarFuelDemand.h"
 #include "forecourt/PumpScreenDisplay.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/Physics.h"
 #include "platform/render/AmbientOcclusion.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
@@ -317,6 +318,26 @@ void Fence() {
     run({-45.0f, 0.0f, -13.0f}, {-45.0f, 0.0f, 24.0f});
 }
 
+// Unseen walls round the lot (the fences, past the car wash, beyond the road) keep a walker
+// from leaving the station and stepping off the edge of the ground. Rays pass through them,
+// so nothing the player aims at is hidden; cars drive through, as they are not pushed.
+void PlayArea() {
+    GameObject* area = GameObject::Create("PlayArea");
+    constexpr float kWest = -45.0f, kEast = 45.0f, kNorth = 24.0f, kSouth = -26.0f, kHeight = 6.0f, kThick = 1.0f;
+    const float midX = (kWest + kEast) * 0.5f, midZ = (kNorth + kSouth) * 0.5f;
+    const float width = kEast - kWest + 2.0f * kThick, depth = kNorth - kSouth + 2.0f * kThick;
+    struct Edge {
+        glm::vec3 centre, size;
+    };
+    for (const Edge& e : {Edge{{midX, 0, kNorth + kThick * 0.5f}, {width, kHeight, kThick}},
+                          Edge{{midX, 0, kSouth - kThick * 0.5f}, {width, kHeight, kThick}},
+                          Edge{{kWest - kThick * 0.5f, 0, midZ}, {kThick, kHeight, depth}},
+                          Edge{{kEast + kThick * 0.5f, 0, midZ}, {kThick, kHeight, depth}}}) {
+        Solid("PlayAreaEdge", area, e.centre, e.size, {0.0f, kHeight * 0.5f, 0.0f});
+    }
+    for (const auto& edge : area->children()) edge->layer = rs::Physics::IgnoreRaycastLayer;
+}
+
 // A low-poly tree: a trunk under two faceted crowns.
 void Tree(GameObject* parent, glm::vec3 at, float scale, int kind) {
     GameObject* tree = Props::Place("Tree", parent, at, {0.0f, static_cast<float>(kind) * 47.0f, 0.0f});
@@ -390,6 +411,7 @@ void ForecourtScenery::Build() {
     PriceTotem();
     StreetFurniture();
     Fence();
+    PlayArea();
     Greenery();
     Horizon();
 }
