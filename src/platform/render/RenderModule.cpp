@@ -32,6 +32,8 @@ RenderModule* RenderModule::Install(Engine& engine, const WindowSettings& settin
     }
     auto& module = engine.Add(std::unique_ptr<RenderModule>(new RenderModule(std::move(window), std::move(renderer))));
     engine.Add<ScreenCapture>(std::make_unique<WindowCapture>(engine, module));
+    // Added after this module, the UI lays out and takes the pointers right after the pump.
+    module.uiPollsAfterPump_ = engine.Get<UiSystem>() == nullptr;
     UiSystem::Of(engine);
     engine.input().screenSize = glm::vec2(module.window().DrawableSize());
     module.ApplySavedQuality(engine);
@@ -88,6 +90,7 @@ void RenderModule::PollEvents(Engine& engine) {
         auto now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
         Screenshots::Capture(fmt::format("Screenshot {:%Y-%m-%d %H-%M-%S}.png", fmt::localtime(now)), 1);
     }
+    if (uiPollsAfterPump_) return;
     UiSystem& ui = UiSystem::Of(engine);
     ui.Layout(engine, engine.input().screenSize);
     ui.ProcessPointers(engine);

@@ -72,6 +72,7 @@ private:
     Light* light_ = nullptr;
     std::uint64_t drawablesVersion_ = 0;
     std::vector<Billboard> billboards_;  // this frame's, storage kept
+    bool uiPollsAfterPump_ = false;
 
     std::unique_ptr<Window> window_;  // first: the GL context outlives the renderer
     std::unique_ptr<Renderer> renderer_;
