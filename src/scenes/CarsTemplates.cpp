@@ -19,7 +19,6 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/render/AmbientOcclusion.h"
 #include "platform/render/Mesh.h"
-#include "platform/render/MeshBatch.h"
 #include "platform/render/MeshRenderer.h"
 #include "scenes/GamePlayProps.h"
 #include "scenes/StationMaterials.h"
@@ -50,16 +49,13 @@ GameObject* WorldPanel(const std::string& name, GameObject* parent, const glm::v
 
 using M = StationMaterials;
 
-// The body's fixed parts of the vehicle being built, merged by look into a few draws.
-rs::MeshBatch* body = nullptr;
-
 // A vehicle part; `contact` bakes the darker underside (the body's shade toward the road).
 // Parts on the root go into the body's batch; parts on a wheel stay its own, to turn with it.
 void Part(const std::string& name, GameObject* parent, rs::MeshData mesh, std::shared_ptr<rs::Material> material,
           glm::vec3 position, glm::vec3 euler = glm::vec3(0.0f), float contact = 0.0f) {
     const glm::mat4 local = glm::translate(glm::mat4(1.0f), position) * glm::mat4_cast(Transform::Euler(euler));
     if (contact > 0.0f) rs::AmbientOcclusion::GroundContact(mesh, local, 0.0f, contact, 0.55f);
-    if (body && parent && !parent->parent()) {
+    if (PropBatch* body = PropBatch::Current(); body && parent && parent == body->Under() && !parent->parent()) {
         body->Add(mesh, local, material);
         return;
     }
@@ -68,17 +64,6 @@ void Part(const std::string& name, GameObject* parent, rs::MeshData mesh, std::s
     r->mesh = rs::Mesh::Create(std::move(mesh), name);
     r->material = std::move(material);
 }
-
-// Collects the root's parts while it lives; merges them under the root as "Body" at its end.
-struct BodyBatch {
-    explicit BodyBatch(GameObject& r) : root(r) { body = &parts; }
-    ~BodyBatch() {
-        body = nullptr;
-        parts.Build("Body", &root);
-    }
-    GameObject& root;
-    rs::MeshBatch parts;
-};
 
 // Narrows a box's top toward its middle: a cabin whose windows lean in.
 rs::MeshData Tapered(glm::vec3 size, float radius, float topX, float topZ, float shiftZ) {
@@ -137,7 +122,7 @@ void CarsTemplates::Build(GameObject& root, const CarDesign& design, int variant
     shadow->groundHeight = 0.02f;  // the forecourt slab's top; at 0 it hides under the slab
 
     // Body, cabin and trim; the front is at -z.
-    BodyBatch batched(root);
+    PropBatch body("Body", &root);  // the root's fixed parts, merged by look
     const glm::vec3 colour = Colour(design, variant);
     auto paint = M::Paint(colour);
     paint->specular = 0.5f;
@@ -266,7 +251,7 @@ void CarsTemplates::Build(GameObject& root, const CarDesign& design, int variant
 void CarsTemplates::TankerBody(GameObject& truck) {
     // The front is at -z: a cab with glass and lamps, a chassis with fuel tank and steps, a
     // polished tank on cradles with a catwalk and hose lockers, six wheels under arches.
-    BodyBatch batched(truck);
+    PropBatch body("Body", &truck);
     const auto white = M::Paint({0.92f, 0.92f, 0.93f});
     white->specular = 0.5f;
     const auto brand = M::Paint(M::kBrand);

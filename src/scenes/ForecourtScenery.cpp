@@ -15,7 +15,6 @@
 #include "platform/render/AmbientOcclusion.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
-#include "platform/render/MeshBatch.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Canvas.h"
@@ -53,9 +52,6 @@ std::vector<rs::OcclusionBox> Occluders() {
     };
 }
 
-// Where the props of the build in progress go: merged by look into a few draws.
-rs::MeshBatch* batch = nullptr;
-
 // A static mesh at a place under `parent`, its baked contact shade darkening it toward the
 // ground; `casts` false keeps it out of the sun's shadow map (flat ground, far scenery).
 void Prop(const std::string& name, GameObject* parent, rs::MeshData mesh, std::shared_ptr<rs::Material> material,
@@ -63,7 +59,7 @@ void Prop(const std::string& name, GameObject* parent, rs::MeshData mesh, std::s
     const glm::mat4 parentWorld = parent ? parent->transform().localToWorldMatrix() : glm::mat4(1.0f);
     const glm::mat4 world = parentWorld * glm::translate(glm::mat4(1.0f), position) * glm::mat4_cast(Transform::Euler(euler));
     if (contact > 0.0f) rs::AmbientOcclusion::GroundContact(mesh, world, 0.0f, contact);
-    if (batch) {
+    if (PropBatch* batch = PropBatch::Current()) {
         batch->Add(mesh, world, material, casts);
         return;
     }
@@ -80,18 +76,6 @@ void Solid(const std::string& name, GameObject* parent, glm::vec3 position, glm:
     box->size = size;
     box->center = centre;
 }
-
-// Collects the props made while it lives and merges them into `name` objects at its end;
-// `cellSize` splits a yard-wide batch into cells the renderer can leave out one by one.
-struct Batched {
-    explicit Batched(std::string n, float cellSize = 0.0f) : name(std::move(n)), props(cellSize) { batch = &props; }
-    ~Batched() {
-        batch = nullptr;
-        props.Build(name, GameObject::Create(name));
-    }
-    std::string name;
-    rs::MeshBatch props;
-};
 
 rs::MeshData Box(glm::vec3 size) { return rs::MeshData::Box(size); }
 
@@ -403,7 +387,8 @@ void Horizon() {
 }  // namespace
 
 void ForecourtScenery::Build() {
-    Batched scenery("Scenery", 20.0f);
+    // In 20 m cells, so the renderer can leave out the yard behind the camera piece by piece.
+    PropBatch scenery("Scenery", nullptr, 20.0f);
     Sun();
     Ground();
     Canopy();
@@ -418,7 +403,7 @@ void ForecourtScenery::Build() {
 
 void ForecourtScenery::PumpHousing(GameObject& pump, glm::vec3 rest) {
     const glm::vec3 at{0.0f, 0.0f, -5.0f};
-    Batched housing("PumpHousing");
+    PropBatch housing("PumpHousing");
     Prop("Island", &pump, rs::MeshData::RoundedBox({6.0f, 0.3f, 1.5f}, 0.05f), M::Paint(M::kKerb), at + glm::vec3(0.0f, 0.15f, 0.0f), {}, 0.2f);
     Solid("Island", &pump, at + glm::vec3(0.0f, 0.15f, 0.0f), {6.0f, 0.3f, 1.5f});
     for (float x : {-2.95f, 2.95f}) Prop("IslandEnd", &pump, Box({0.12f, 0.32f, 1.52f}), M::Paint(kYellow), at + glm::vec3(x, 0.16f, 0.0f), {}, 0.0f);

@@ -52,3 +52,13 @@ rs::Text* GamePlayProps::WorldText(const std::string& name, GameObject* parent, 
     t->wrap = false;  // a sign is one line: a narrow box must not break its word
     return t;
 }
+
+PropBatch::PropBatch(std::string name, GameObject* under, float cellSize)
+    : outer_(current_), name_(std::move(name)), under_(under), batch_(cellSize) {
+    current_ = this;
+}
+
+PropBatch::~PropBatch() {
+    current_ = outer_;
+    batch_.Build(name_, under_ ? under_ : GameObject::Create(name_));
+}

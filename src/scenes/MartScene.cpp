@@ -22,7 +22,6 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
-#include "platform/render/MeshBatch.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/Canvas.h"
@@ -58,27 +57,15 @@ rs::AudioSource* Sound(GameObject* o, const char* clip, bool playOnAwake) {
 void Walkable(GameObject* o, glm::vec3 size) { o->AddComponent<rs::NavWalkable>()->size = size; }
 void Obstacle(GameObject* o, glm::vec3 size) { o->AddComponent<rs::NavObstacle>()->size = size; }
 
-// The mart's fixed fittings (walls, frames, lights, shelf boards) merged by look into a few
-// draws while the mart is built; what moves, opens or lights up keeps its own renderer.
-struct Fittings {
-    explicit Fittings(GameObject* m) : mart(m) { current = this; }
-    ~Fittings() {
-        current = nullptr;
-        batch.Build("Fittings", mart);
-    }
-    static inline Fittings* current = nullptr;
-    GameObject* mart;
-    rs::MeshBatch batch;
-};
-
 // A fitting that never moves: the object keeps its name, place and whatever is added to it
-// (colliders, obstacles, signs), its mesh joins the fittings' batch.
+// (colliders, obstacles, signs); while the mart is built its mesh joins the fittings' batch.
 GameObject* Fitting(const std::string& name, GameObject* parent, const rs::MeshData& mesh, std::shared_ptr<rs::Material> material,
                     glm::vec3 position) {
-    if (!Fittings::current) return Props::Shape(name, parent, mesh, std::move(material), position);
+    PropBatch* fittings = PropBatch::Current();
+    if (!fittings || !fittings->Under()) return Props::Shape(name, parent, mesh, std::move(material), position);
     GameObject* o = Props::Place(name, parent, position);
-    const glm::mat4 toMart = glm::inverse(Fittings::current->mart->transform().localToWorldMatrix()) * o->transform().localToWorldMatrix();
-    Fittings::current->batch.Add(mesh, toMart, material);
+    const glm::mat4 toMart = glm::inverse(fittings->Under()->transform().localToWorldMatrix()) * o->transform().localToWorldMatrix();
+    fittings->Add(mesh, toMart, material);
     return o;
 }
 
@@ -399,7 +386,9 @@ void BuildCustomers(const MartSettings& settings) {
 MartScene BuildMartScene(const MartSettings& settings, GameObject& player, const std::string& computerLabel) {
     MartScene out;
     GameObject* mart = GameObject::Create("Mart");
-    Fittings fittings(mart);
+    // The fixed fittings (walls, frames, lights, shelf boards) merge by look into a few draws;
+    // what moves, opens or lights up keeps its own renderer.
+    PropBatch fittings("Fittings", mart);
     BuildShell(mart);
     BuildDoor(mart, player);
     GameObject* apron = FixedBlock("MartApron", mart, {0.0f, 0.012f, 7.0f}, {18.0f, 0.02f, 4.0f}, {0.56f, 0.56f, 0.54f}, false);
